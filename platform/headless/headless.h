@@ -1,0 +1,106 @@
+#pragma once
+// The in-memory backend for tests.
+//
+// Keys are pushed by the test, at once or at a virtual tick; ticks and the
+// clock are virtual and advance only when a waiting service asks; standard
+// input and output are strings; the end of the program is observable instead
+// of ending the test process. Everything runs on the test's own thread.
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform::headless {
+
+// Thrown when the program waits for something that can never come (no key is
+// scheduled and no tick ends the wait within the stall limit).
+struct Stalled : std::runtime_error {
+  Stalled() : std::runtime_error("headless backend: the program waits for a key that never comes") {}
+};
+
+class HeadlessBackend final : public Backend {
+ public:
+  bool start_display() override { return display_available_; }
+  bool can_show(int width, int height) override;
+  void start_ticks() override { ticks_started_ = true; }
+  TimeOfDay time_of_day() override;
+  void bell() override { ++bells_; }
+  bool stdin_is_console() override { return stdin_console_; }
+  bool stdout_is_console() override { return stdout_console_; }
+  bool stdout_is_terminal() override { return false; }
+  void write_stdout(uint8_t byte) override { stdout_.push_back(static_cast<char>(byte)); }
+  std::optional<std::string> read_stdin_line() override;
+  void wait(uint32_t seen) override;
+  [[noreturn]] void exit(int code) override;
+
+  // --- Test controls ---
+  // A key that yields a character or PC key: its key-down goes through the
+  // watch, then the key enters the queue unless the watch took it.
+  void type(PcKey key, KeyDown down = {});
+  void type_text(std::string_view text);  // one character key per byte
+  // A key-down alone (a modifier, a lock key, Pause).
+  void press(KeyDown down);
+  // The same, delivered when the virtual tick count reaches `tick`.
+  void type_at(uint64_t tick, PcKey key, KeyDown down = {});
+  void press_at(uint64_t tick, KeyDown down);
+
+  uint64_t ticks() const { return ticks_; }
+  bool ticks_started() const { return ticks_started_; }
+  // Advances the virtual timer by `count` ticks (delivering any scheduled keys).
+  void advance_ticks(uint64_t count);
+
+  // The clock: by default 12:00:00.00; a test may give a function of its own.
+  void set_clock(std::function<TimeOfDay()> clock) { clock_ = std::move(clock); }
+  // Modes the display refuses to show (by pixel width).
+  void refuse_width(int width) { refused_widths_.push_back(width); }
+  // A machine without a display: the start-up set-up fails.
+  void remove_display() { display_available_ = false; }
+
+  void set_console(bool stdin_console, bool stdout_console);
+  // Standard input becomes a pipe holding `text`.
+  void set_stdin(std::string text);
+  const std::string& stdout_text() const { return stdout_; }
+  int bells() const { return bells_; }
+  int exit_code() const { return exit_code_; }
+  bool exited() const { return exited_; }
+  void set_stall_limit(uint64_t ticks) { stall_limit_ = ticks; }
+
+ private:
+  struct Scheduled {
+    uint64_t tick;
+    bool has_key;
+    PcKey key;
+    KeyDown down;
+  };
+  void deliver_due();
+
+  bool display_available_ = true;
+  bool ticks_started_ = false;
+  uint64_t ticks_ = 0;
+  uint64_t stall_limit_ = 1'000'000;
+  std::vector<Scheduled> schedule_;
+  std::function<TimeOfDay()> clock_;
+  std::vector<int> refused_widths_;
+  bool stdin_console_ = true;
+  bool stdout_console_ = true;
+  std::string stdin_;
+  size_t stdin_offset_ = 0;
+  std::string stdout_;
+  int bells_ = 0;
+  int exit_code_ = -1;
+  bool exited_ = false;
+};
+
+// Installs a fresh headless backend: framebuffer, queue, hooks and the end
+// request are reset. The returned backend lives until the next install.
+HeadlessBackend& install();
+
+// Runs `body` (normally the program or a part of it) and returns the exit code
+// it ended with, or -1 when it returned without ending the program.
+int run(const std::function<void()>& body);
+
+}  // namespace platform::headless

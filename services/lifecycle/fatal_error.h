@@ -1,0 +1,36 @@
+#pragma once
+// Fatal reports: every service that cannot do its work ends the program here.
+
+#include <cstdint>
+
+namespace lifecycle {
+
+// A code selects the text and the form of a report. Numbered errors are 1 to
+// 255; fatal conditions and system failures lie above, by class.
+enum class ErrorCode : uint16_t {
+  illegal_function_call = 5,
+  overflow = 6,
+  out_of_string_space = 14,
+  device_io_error = 57,
+  input_past_end_of_file = 62,
+
+  string_space_corrupt = 0x101,  // fatal conditions
+  out_of_stack_space = 0x102,
+
+  requires_dos_2_10 = 0x201,  // system failures
+  runtime_initialization = 0x202,
+  out_of_memory = 0x203,
+  memory_arena_error = 0x204,
+  far_heap_corrupt = 0x205,
+};
+
+enum class ErrorClass : uint8_t { numbered, fatal_condition, system_failure };
+ErrorClass error_class(ErrorCode code);
+
+// The fixed message of a code ("Unprintable error" for a number without one).
+const char* error_text(ErrorCode code);
+
+// Writes the report of `code` and ends the program through the common end.
+[[noreturn]] void raise_fatal_error(ErrorCode code);
+
+}  // namespace lifecycle

@@ -1,0 +1,33 @@
+#pragma once
+// The life of the process around the game: start, line checkpoints, the
+// keyboard watch's break and hold, and the common end.
+
+#include <cstdint>
+
+namespace lifecycle {
+
+// Checks the system, sets up the services and runs the game; never returns.
+[[noreturn]] void program_start();
+
+// Called at the start of every line of the game's logic: honours a break or a
+// hold noted by the keyboard watch.
+void line_checkpoint();
+
+// Returns if no break is pending; while the program is held it stays here.
+// Also ends the program at once when its end was requested (window closed).
+void check_break();
+
+// The user-break stop: "*Break*" and the common end.
+[[noreturn]] void stop_on_break();
+
+// The normal end of the program.
+[[noreturn]] void end_program();
+
+// The game's code position of the operation about to run, for the line number
+// and the address of a report.
+void set_code_site(uint16_t offset);
+
+// Puts every service in the state it has when the program starts (tests).
+void reset_services();
+
+}  // namespace lifecycle
