@@ -1,0 +1,51 @@
+// The clock reading, the reseed and the 24-bit linear congruential generator.
+
+#include "services/clock_random/clock_random.h"
+
+#include <bit>
+
+#include "platform/platform.h"
+
+namespace clock_random {
+namespace {
+
+constexpr uint32_t start_seed = 327680;
+constexpr uint32_t multiplier = 0xFD43FD;
+constexpr uint32_t increment = 0xC39EC3;
+constexpr uint32_t seed_mask = 0xFFFFFF;  // the seed is 24 bits
+constexpr float seed_range = 16777216.0f;
+
+RandomState state;
+
+}  // namespace
+
+RandomState& random_state() {
+  return state;
+}
+
+void reset_random_state() {
+  state.seed = start_seed;
+}
+
+float seconds_since_midnight() {
+  const platform::TimeOfDay time = platform::backend().time_of_day();
+  const int hundredths =
+      ((time.hours * 60 + time.minutes) * 60 + time.seconds) * 100 + time.hundredths;
+  // Both operands are exact in single precision (below 2^24), so the one
+  // division rounds N / 100 correctly, ties to even, with no double rounding.
+  return static_cast<float>(hundredths) / 100.0f;
+}
+
+void reseed_random(double value) {
+  const uint64_t pattern = std::bit_cast<uint64_t>(value);
+  const uint32_t word = ((pattern >> 32) ^ (pattern >> 48)) & 0xFFFF;
+  state.seed = (word << 8) | (state.seed & 0xFF);
+}
+
+float next_random() {
+  // Unsigned 32-bit arithmetic wraps; only the low 24 bits of the product count.
+  state.seed = (state.seed * multiplier + increment) & seed_mask;
+  return static_cast<float>(state.seed) / seed_range;
+}
+
+}  // namespace clock_random

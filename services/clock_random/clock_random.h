@@ -1,0 +1,31 @@
+#pragma once
+// The clock reading and the random generator that the walk reseeds from it
+// before every draw.
+
+#include <cstdint>
+
+namespace clock_random {
+
+// The generator's 24-bit seed; 327680 when the program starts, and never reset
+// between games.
+struct RandomState {
+  uint32_t seed = 327680;
+};
+
+RandomState& random_state();
+
+// Puts the seed back to its start value (program start, tests).
+void reset_random_state();
+
+// Seconds since local midnight, to the clock's hundredths, rounded to single
+// precision: 0 to 86399.9921875.
+float seconds_since_midnight();
+
+// Replaces bits 8 to 23 of the seed with a 16-bit word mixed from the upper
+// half of the value's 64-bit pattern; bits 0 to 7 stay.
+void reseed_random(double value);
+
+// Advances the generator and returns seed / 2^24, in [0, 1).
+float next_random();
+
+}  // namespace clock_random
