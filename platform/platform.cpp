@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include <cstdlib>
+
 namespace platform {
 namespace {
 
@@ -14,14 +16,33 @@ std::atomic<uint32_t> wakes{0};
 
 }  // namespace
 
-Backend& backend() { return *current_backend; }
-void set_backend(Backend* backend) { current_backend = backend; }
-Framebuffer& framebuffer() { return the_framebuffer; }
-KeyQueue& key_queue() { return the_key_queue; }
+Backend& backend() {
+  return *current_backend;
+}
+void set_backend(Backend* backend) {
+  current_backend = backend;
+}
+void exit_program(int code) {
+  current_backend->exit(code);
+  std::abort();  // a backend's exit does not return
+}
 
-void set_key_watch_hook(KeyWatchHook hook) { key_watch_hook.store(hook); }
-void set_key_down_hook(KeyDownHook hook) { key_down_hook.store(hook); }
-void set_tick_hook(TickHook hook) { tick_hook.store(hook); }
+Framebuffer& framebuffer() {
+  return the_framebuffer;
+}
+KeyQueue& key_queue() {
+  return the_key_queue;
+}
+
+void set_key_watch_hook(KeyWatchHook hook) {
+  key_watch_hook.store(hook);
+}
+void set_key_down_hook(KeyDownHook hook) {
+  key_down_hook.store(hook);
+}
+void set_tick_hook(TickHook hook) {
+  tick_hook.store(hook);
+}
 
 KeyRoute deliver_key_down(const KeyDown& key) {
   KeyRoute route = KeyRoute::to_queue;
@@ -46,16 +67,24 @@ void request_quit() {
   wake();
 }
 
-bool quit_requested() { return quit.load(); }
-void clear_quit_request() { quit.store(false); }
+bool quit_requested() {
+  return quit.load();
+}
+void clear_quit_request() {
+  quit.store(false);
+}
 
-uint32_t wake_count() { return wakes.load(std::memory_order_acquire); }
+uint32_t wake_count() {
+  return wakes.load(std::memory_order_acquire);
+}
 
 void wake() {
   wakes.fetch_add(1, std::memory_order_acq_rel);
   wakes.notify_all();
 }
 
-std::atomic<uint32_t>& wake_counter() { return wakes; }
+std::atomic<uint32_t>& wake_counter() {
+  return wakes;
+}
 
 }  // namespace platform

@@ -79,6 +79,9 @@ class Backend {
 Backend& backend();
 void set_backend(Backend* backend);
 
+// Ends the program with `code` through the backend; never returns.
+[[noreturn]] void exit_program(int code);
+
 // The picture the program draws and the backend shows.
 Framebuffer& framebuffer();
 

@@ -6,8 +6,7 @@
 namespace platform::headless {
 
 bool HeadlessBackend::can_show(int width, int) {
-  return std::find(refused_widths_.begin(), refused_widths_.end(), width) ==
-         refused_widths_.end();
+  return std::find(refused_widths_.begin(), refused_widths_.end(), width) == refused_widths_.end();
 }
 
 TimeOfDay HeadlessBackend::time_of_day() {
@@ -50,6 +49,7 @@ void HeadlessBackend::advance_ticks(uint64_t count) {
 void HeadlessBackend::wait(uint32_t seen) {
   // Nothing runs beside the program here: advance virtual time until something
   // wakes the wait, or give up when nothing ever will.
+  if (wait_observer_) wait_observer_();
   uint64_t waited = 0;
   while (wake_count() == seen) {
     if (waited++ >= stall_limit_) throw Stalled();
@@ -72,7 +72,9 @@ void HeadlessBackend::type_text(std::string_view text) {
   for (char c : text) type(PcKey{static_cast<uint8_t>(c), 0});
 }
 
-void HeadlessBackend::press(KeyDown down) { deliver_key_down(down); }
+void HeadlessBackend::press(KeyDown down) {
+  deliver_key_down(down);
+}
 
 void HeadlessBackend::type_at(uint64_t tick, PcKey key, KeyDown down) {
   schedule_.push_back(Scheduled{tick, true, key, down});

@@ -19,7 +19,8 @@ namespace platform::headless {
 // Thrown when the program waits for something that can never come (no key is
 // scheduled and no tick ends the wait within the stall limit).
 struct Stalled : std::runtime_error {
-  Stalled() : std::runtime_error("headless backend: the program waits for a key that never comes") {}
+  Stalled()
+      : std::runtime_error("headless backend: the program waits for a key that never comes") {}
 };
 
 class HeadlessBackend final : public Backend {
@@ -31,7 +32,9 @@ class HeadlessBackend final : public Backend {
   void bell() override { ++bells_; }
   bool stdin_is_console() override { return stdin_console_; }
   bool stdout_is_console() override { return stdout_console_; }
-  bool stdout_is_terminal() override { return false; }
+  // The headless console stands for a terminal beside the window, so reports
+  // written on the screen are also kept in stdout_text().
+  bool stdout_is_terminal() override { return stdout_console_; }
   void write_stdout(uint8_t byte) override { stdout_.push_back(static_cast<char>(byte)); }
   std::optional<std::string> read_stdin_line() override;
   void wait(uint32_t seen) override;
@@ -68,6 +71,8 @@ class HeadlessBackend final : public Backend {
   int exit_code() const { return exit_code_; }
   bool exited() const { return exited_; }
   void set_stall_limit(uint64_t ticks) { stall_limit_ = ticks; }
+  // Called whenever the program starts to wait, to look at the screen then.
+  void set_wait_observer(std::function<void()> observer) { wait_observer_ = std::move(observer); }
 
  private:
   struct Scheduled {
@@ -84,6 +89,7 @@ class HeadlessBackend final : public Backend {
   uint64_t stall_limit_ = 1'000'000;
   std::vector<Scheduled> schedule_;
   std::function<TimeOfDay()> clock_;
+  std::function<void()> wait_observer_;
   std::vector<int> refused_widths_;
   bool stdin_console_ = true;
   bool stdout_console_ = true;

@@ -17,6 +17,10 @@ void line_checkpoint();
 // Also ends the program at once when its end was requested (window closed).
 void check_break();
 
+// Ends the program at once, through the common end with exit code 0 and no
+// key wait, when its end was requested (window closed, SIGTERM).
+void check_quit();
+
 // The user-break stop: "*Break*" and the common end.
 [[noreturn]] void stop_on_break();
 

@@ -108,8 +108,4 @@ void draw_glyph(uint8_t code, int row, int column, uint8_t colour);
 // Combines the glyph of `code` with the cell's pixels by exclusive or.
 void xor_glyph(uint8_t code, int row, int column, uint8_t colour);
 
-// Printer echo: while set, every written character goes to this sink too.
-using EchoSink = void (*)(uint8_t code);
-void set_echo_sink(EchoSink sink);
-
 }  // namespace screen

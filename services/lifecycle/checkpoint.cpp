@@ -1,0 +1,43 @@
+#include "platform/platform.h"
+#include "services/lifecycle/finish.h"
+#include "services/lifecycle/key_watch.h"
+#include "services/lifecycle/lifecycle.h"
+#include "services/lifecycle/standard_output.h"
+
+namespace lifecycle {
+namespace {
+
+// Sleeps while the watch holds the program; a key or an end request wakes it.
+void stay_while_held() {
+  KeyWatch& watch = key_watch();
+  for (;;) {
+    const uint32_t seen = platform::wake_count();
+    if (!watch.held.load()) return;
+    check_quit();
+    platform::backend().wait(seen);
+  }
+}
+
+}  // namespace
+
+void line_checkpoint() {
+  check_break();
+}
+
+void check_break() {
+  check_quit();
+  stay_while_held();
+  if (key_watch().break_requested.exchange(false)) stop_on_break();
+}
+
+void check_quit() {
+  if (platform::quit_requested()) finish_program(FinishKind::quit_request);
+}
+
+void stop_on_break() {
+  platform::key_queue().discard();
+  write_output("*Break*");
+  finish_program(FinishKind::break_stop);
+}
+
+}  // namespace lifecycle

@@ -1,0 +1,66 @@
+#include "services/lifecycle/finish.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/platform.h"
+#include "services/input/pause.h"
+#include "services/lifecycle/key_watch.h"
+#include "services/lifecycle/lifecycle.h"
+#include "services/lifecycle/standard_output.h"
+#include "services/screen/screen.h"
+
+namespace lifecycle {
+namespace {
+
+bool finishing = false;
+
+int exit_code_for(FinishKind kind) {
+  return kind == FinishKind::report || kind == FinishKind::system_failure ? 1 : 0;
+}
+
+// Waits for one key from the queue; an end request also ends the wait.
+void wait_for_any_key() {
+  for (;;) {
+    const uint32_t seen = platform::wake_count();
+    if (platform::quit_requested() || platform::key_queue().pop()) return;
+    platform::backend().wait(seen);
+  }
+}
+
+void key_wait() {
+  write_output_line_end();
+  write_output("Hit any key to return to system");
+  // A short pause so that the keys still held from the stop are let go first.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  platform::key_queue().discard();
+  wait_for_any_key();
+  write_output_line_end();
+}
+
+}  // namespace
+
+void finish_program(FinishKind kind) {
+  // A failure while finishing must not start the end again.
+  if (finishing) platform::exit_program(1);
+  finishing = true;
+
+  const bool wants_key_wait = kind == FinishKind::break_stop || kind == FinishKind::report;
+  platform::Backend& backend = platform::backend();
+  if (wants_key_wait && backend.stdin_is_console() && backend.stdout_is_console()) key_wait();
+
+  if (kind != FinishKind::system_failure) {
+    const screen::ScreenState& s = screen::state();
+    if (s.screen_used && s.mode != s.startup_mode.mode) screen::restore_startup_mode();
+    remove_key_watch();
+    input::remove_pause_notifications();
+  }
+  finishing = false;
+  platform::exit_program(exit_code_for(kind));
+}
+
+void end_program() {
+  finish_program(FinishKind::normal_end);
+}
+
+}  // namespace lifecycle

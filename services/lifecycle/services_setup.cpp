@@ -1,0 +1,24 @@
+#include "game/game_state.h"
+#include "platform/platform.h"
+#include "services/clock_random/clock_random.h"
+#include "services/draw/draw.h"
+#include "services/input/pause.h"
+#include "services/lifecycle/key_watch.h"
+#include "services/lifecycle/lifecycle.h"
+#include "services/lifecycle/line_labels.h"
+#include "services/screen/screen.h"
+
+namespace lifecycle {
+
+void reset_services() {
+  remove_key_watch();
+  set_line_labels({});
+  set_code_site(0);
+  screen::reset_screen_service();
+  draw::reset_draw_settings();
+  input::reset_pause_state();
+  clock_random::reset_random_state();
+  game::reset_variables();
+}
+
+}  // namespace lifecycle

@@ -1,0 +1,60 @@
+#include "platform/platform.h"
+#include "services/screen/screen.h"
+
+namespace screen {
+namespace {
+
+ScreenState the_state;
+
+constexpr platform::Palette the_default_palette{{
+    {0, 0, 0},
+    {0, 0, 42},
+    {0, 42, 0},
+    {0, 42, 42},
+    {42, 0, 0},
+    {42, 0, 42},
+    {42, 21, 0},
+    {42, 42, 42},
+    {21, 21, 21},
+    {21, 21, 63},
+    {21, 63, 21},
+    {21, 63, 63},
+    {63, 21, 21},
+    {63, 21, 63},
+    {63, 63, 21},
+    {63, 63, 63},
+}};
+
+}  // namespace
+
+ScreenState& state() {
+  return the_state;
+}
+
+const platform::Palette& default_palette() {
+  return the_default_palette;
+}
+
+void reset_screen_service() {
+  // The start-up screen is the system's 80 x 25 text screen with the cursor
+  // at its top-left corner; it is shown black.
+  the_state = ScreenState{};
+  the_state.startup_mode = StartupMode{};
+  the_state.cursor_row = the_state.startup_mode.cursor_row;
+  the_state.cursor_column = the_state.startup_mode.cursor_column;
+  platform::framebuffer().set_size(0, 0);
+}
+
+bool in_text_mode() {
+  return the_state.mode == 0;
+}
+
+void mark_screen_used() {
+  the_state.screen_used = true;
+}
+
+void picture_changed() {
+  platform::framebuffer().mark_changed();
+}
+
+}  // namespace screen
