@@ -30,15 +30,27 @@ inline constexpr uint16_t print_stats = 0x0114;
 
 // Line 1: the walk and the verdict's tests.
 inline constexpr uint16_t line_1 = 0x0118;
-inline constexpr uint16_t read_clock = 0x0128;
-inline constexpr uint16_t reseed = 0x0133;
-inline constexpr uint16_t draw_random = 0x0138;
-inline constexpr uint16_t draw_step_down = 0x0162;
-inline constexpr uint16_t draw_step_up = 0x018A;
+inline constexpr uint16_t walk_loop_head = 0x011C;
+inline constexpr uint16_t clear_step_direction = 0x0124;
+inline constexpr uint16_t read_clock = 0x012F;
+inline constexpr uint16_t reseed = 0x0138;
+inline constexpr uint16_t draw_random = 0x0141;
+inline constexpr uint16_t test_roll = 0x0155;
+inline constexpr uint16_t select_move = 0x0160;
+inline constexpr uint16_t move_down = 0x0166;
+inline constexpr uint16_t draw_step_down = 0x0171;
+inline constexpr uint16_t count_step_down = 0x017D;
+inline constexpr uint16_t move_up = 0x0188;
+inline constexpr uint16_t draw_step_up = 0x0193;
+inline constexpr uint16_t count_step_up = 0x019F;
 inline constexpr uint16_t assign_trend = 0x01C4;
 inline constexpr uint16_t locate_status = 0x01D2;
 inline constexpr uint16_t print_status_label = 0x01DF;
 inline constexpr uint16_t print_trend = 0x01EA;
+inline constexpr uint16_t test_walk_end = 0x01F6;
+inline constexpr uint16_t verdict_test_1 = 0x0212;
+inline constexpr uint16_t verdict_test_2 = 0x022E;
+inline constexpr uint16_t verdict_test_3 = 0x024A;
 
 // Line 5: the win text.
 inline constexpr uint16_t line_5 = 0x0258;

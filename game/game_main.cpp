@@ -2,7 +2,11 @@
 #include "game/game.h"
 #include "game/game_state.h"
 #include "game/game_texts.h"
+#include "game/walk.h"
+#include "services/draw/draw.h"
+#include "services/input/input_line.h"
 #include "services/input/pause.h"
+#include "services/input/texts.h"
 #include "services/lifecycle/lifecycle.h"
 #include "services/screen/screen.h"
 
@@ -14,11 +18,19 @@ constexpr lifecycle::LineLabel labels[] = {
     {site::line_10, 10}, {site::line_15, 15},
 };
 
+constexpr uint8_t no_question_mark = 1;
+constexpr uint8_t with_question_mark = 0;
+
 // Each step of the game starts with a checkpoint; `at` names the code position
 // of the operation that follows, for reports.
 void step(uint16_t at) {
   lifecycle::set_code_site(at);
   lifecycle::line_checkpoint();
+}
+
+// Whether the answer, upper-cased, is the one letter.
+bool answer_is(std::string_view letter) {
+  return input::text_equals(input::to_upper(variables().answer), letter);
 }
 
 void show_title() {
@@ -40,6 +52,67 @@ void show_title() {
   input::pause_seconds(3);
 }
 
+void ask_direction() {
+  step(site::clear_title);
+  screen::clear_screen();
+  step(site::set_mode_12);
+  screen::set_screen_mode(12);
+  step(site::print_instructions);
+  screen::print_line(texts::instructions);
+  step(site::input_choice);
+  input::input_line(texts::choice_prompt, no_question_mark, variables().answer);
+  step(site::test_choice);
+  variables().chosen_direction = answer_is(texts::down_letter) ? 1.0f : 0.0f;
+  step(site::pause_choice);
+  input::pause_seconds(1);
+}
+
+void show_field() {
+  step(site::clear_field);
+  screen::clear_screen();
+  step(site::draw_field);
+  draw::run_draw_commands(texts::field_drawing);
+  step(site::locate_stats);
+  screen::locate_cursor(12, 1);
+  lifecycle::set_code_site(site::print_stats);
+  screen::print_line(texts::stats_label);
+}
+
+void walk() {
+  step(site::walk_loop_head);
+  while (walk_step()) {
+  }
+}
+
+// The verdict's three tests, each a step of its own; true for a win.
+bool player_won() {
+  const GameVariables& v = variables();
+  step(site::verdict_test_1);
+  if (v.chosen_direction == 1.0f && v.position == -200.0f) return true;
+  step(site::verdict_test_2);
+  if (v.chosen_direction == 1.0f && v.position == 200.0f) return false;
+  step(site::verdict_test_3);
+  return v.position != -200.0f;
+}
+
+void show_verdict() {
+  if (player_won()) {
+    step(site::print_win);
+    screen::print_line(texts::win_text);
+  } else {
+    step(site::print_lose);
+    screen::print_line(texts::lose_text);
+  }
+}
+
+// The replay question; true when the player asks for another game.
+bool wants_another_game() {
+  step(site::input_replay);
+  input::input_line(texts::replay_prompt, with_question_mark, variables().answer);
+  step(site::test_replay);
+  return answer_is(texts::replay_letter);
+}
+
 }  // namespace
 
 std::span<const lifecycle::LineLabel> line_labels() {
@@ -47,8 +120,14 @@ std::span<const lifecycle::LineLabel> line_labels() {
 }
 
 void game_main() {
-  show_title();
-  step(site::end_program);
+  do {
+    show_title();
+    ask_direction();
+    show_field();
+    walk();
+    show_verdict();
+  } while (wants_another_game());
+  lifecycle::set_code_site(site::end_program);
   lifecycle::end_program();
 }
 

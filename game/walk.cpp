@@ -1,0 +1,84 @@
+#include "game/walk.h"
+
+#include <string_view>
+
+#include "game/code_sites.h"
+#include "game/game_state.h"
+#include "services/clock_random/clock_random.h"
+#include "services/draw/draw.h"
+#include "services/input/texts.h"
+#include "services/lifecycle/lifecycle.h"
+#include "services/screen/screen.h"
+
+namespace game {
+namespace {
+
+constexpr float threshold = 0.5f;
+constexpr float top_end = 200.0f;
+constexpr float bottom_end = -200.0f;
+constexpr std::string_view step_up = "C10 U1";
+constexpr std::string_view step_down = "C11 D1";
+constexpr std::string_view status_label = "Currently more: ";
+constexpr std::string_view trend_up = "UP  ";
+constexpr std::string_view trend_down = "DOWN";
+
+void step(uint16_t at) {
+  lifecycle::set_code_site(at);
+  lifecycle::line_checkpoint();
+}
+
+void draw_direction(GameVariables& v) {
+  step(site::read_clock);
+  const float t = clock_random::seconds_since_midnight();
+  lifecycle::set_code_site(site::reseed);
+  clock_random::reseed_random(static_cast<double>(t));
+  lifecycle::set_code_site(site::draw_random);
+  v.roll = clock_random::next_random();
+  lifecycle::set_code_site(site::test_roll);
+  if (v.roll >= threshold) v.step_direction = 1.0f;
+}
+
+// The move is chosen by the value of step_direction, with a checkpoint for
+// the choice, one for the chosen case and one for the count after the move.
+void move(GameVariables& v) {
+  step(site::select_move);
+  if (v.step_direction == 0.0f) {
+    step(site::move_down);
+    lifecycle::set_code_site(site::draw_step_down);
+    draw::run_draw_commands(step_down);
+    step(site::count_step_down);
+    v.position = v.position - 1.0f;
+  } else {
+    step(site::move_up);
+    lifecycle::set_code_site(site::draw_step_up);
+    draw::run_draw_commands(step_up);
+    step(site::count_step_up);
+    v.position = v.position + 1.0f;
+  }
+}
+
+void show_status(GameVariables& v) {
+  step(site::assign_trend);
+  input::assign_text(v.trend_text, v.position > 0.0f ? trend_up : trend_down);
+  step(site::locate_status);
+  screen::locate_cursor(13, 1);
+  lifecycle::set_code_site(site::print_status_label);
+  screen::print_text(status_label);
+  lifecycle::set_code_site(site::print_trend);
+  screen::print_line(v.trend_text);
+}
+
+}  // namespace
+
+bool walk_step() {
+  GameVariables& v = variables();
+  step(site::clear_step_direction);
+  v.step_direction = 0.0f;
+  draw_direction(v);
+  move(v);
+  show_status(v);
+  step(site::test_walk_end);
+  return !(v.position == top_end || v.position == bottom_end);
+}
+
+}  // namespace game
