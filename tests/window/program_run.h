@@ -1,0 +1,62 @@
+#pragma once
+// One run of the built game as a child process, with its standard input and
+// output connected as the test needs.
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+
+#include "tests/window/polling.h"
+
+namespace window_test {
+
+// Where a standard stream of the program goes.
+enum class Stream {
+  null_device,  // /dev/null: counts as the console
+  terminal,     // a pseudo-terminal shared by every stream so marked
+  pipe,         // a pipe to or from the test: not the console
+};
+
+struct ProgramSetup {
+  std::optional<std::string> display;  // DISPLAY; unset when empty
+  Stream input = Stream::null_device;
+  Stream output = Stream::null_device;
+  std::string piped_input;  // what a piped standard input holds before it ends
+};
+
+// Standard input and output as given; the display is left to the caller.
+inline ProgramSetup with_streams(Stream input, Stream output, std::string piped_input = {}) {
+  ProgramSetup setup;
+  setup.input = input;
+  setup.output = output;
+  setup.piped_input = std::move(piped_input);
+  return setup;
+}
+
+class ProgramRun {
+ public:
+  explicit ProgramRun(const ProgramSetup& setup);  // starts the program
+  ~ProgramRun();                                   // kills it if it still runs
+  ProgramRun(const ProgramRun&) = delete;
+  ProgramRun& operator=(const ProgramRun&) = delete;
+
+  // The exit code once the program has ended within `timeout`; 128 + the
+  // signal number when a signal ended it.
+  std::optional<int> wait_exit(Milliseconds timeout);
+  bool running();
+  void send_signal(int signal_number);
+
+  // Everything the program wrote to its terminal or output pipe so far.
+  const std::string& output();
+
+ private:
+  void start_child(const ProgramSetup& setup, int terminal_fd, int input_fd, int output_fd);
+
+  pid_t pid_ = -1;
+  std::optional<int> exit_code_;
+  int output_fd_ = -1;  // the terminal's master side or the output pipe
+  std::string output_;
+};
+
+}  // namespace window_test

@@ -1,0 +1,130 @@
+// The title screen in a real window: its picture, its pause, and the keys and
+// requests that end or hold it.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "tests/window/game_screens.h"
+#include "tests/window/window_session.h"
+
+namespace window_test {
+namespace {
+
+constexpr std::string_view hit_any_key = "Hit any key to return to system";
+
+bool title_gone(WindowSession& session) {
+  if (!session.program().running()) return true;
+  const std::optional<ModePicture> now = session.picture(mode_7);
+  return !now || !shows_title(*now);
+}
+
+TEST(TitleWindow, ShowsTheTitleInMagentaForAboutThreeSecondsThenEnds) {
+  WindowSession session;
+  ASSERT_TRUE(session.wait_for_picture(mode_7, 15000ms, shows_title))
+      << session.screen_text(mode_7);
+  const Clock::time_point shown = Clock::now();
+  const std::optional<Capture> captured = session.capture();
+  ASSERT_TRUE(captured);
+  EXPECT_EQ(captured->width, 640);
+  EXPECT_EQ(captured->height, 480);
+
+  ASSERT_TRUE(wait_until(6000ms, [&] { return title_gone(session); }));
+  EXPECT_GE(seconds_since(shown), 2.0) << "the title must stay for its 55 ticks";
+  EXPECT_EQ(session.wait_exit(5000ms), 0);
+}
+
+TEST(TitleWindow, PauseKeyHoldsTheTitleUntilALetterIsPressed) {
+  WindowSession session;
+  ASSERT_TRUE(session.wait_for_picture(mode_7, 15000ms, shows_title));
+  const Clock::time_point shown = Clock::now();
+  session.press(XK_Pause);
+
+  const auto past_the_pause =
+      4500ms - std::chrono::duration_cast<Milliseconds>(Clock::now() - shown);
+  EXPECT_FALSE(wait_until(past_the_pause, [&] { return title_gone(session); }))
+      << "the title went while held";
+  session.type("a");
+  EXPECT_TRUE(wait_until(5000ms, [&] { return title_gone(session); }));
+  EXPECT_EQ(session.wait_exit(5000ms), 0);
+}
+
+// How a break is asked for, and where the program's standard streams go.
+struct BreakCase {
+  const char* name;
+  Stream input;
+  Stream output;
+  bool by_sigint;  // SIGINT instead of Ctrl+Break in the window
+};
+
+void PrintTo(const BreakCase& run, std::ostream* out) {
+  *out << run.name;
+}
+
+class TitleBreak : public testing::TestWithParam<BreakCase> {};
+
+bool on_console(Stream stream) {
+  return stream != Stream::pipe;
+}
+
+TEST_P(TitleBreak, WritesBreakThenWaitsForAKeyOnlyOnTheConsole) {
+  const BreakCase& run = GetParam();
+  WindowSession session(with_streams(run.input, run.output));
+  ASSERT_TRUE(session.wait_for_picture(mode_7, 15000ms, shows_title));
+  if (run.by_sigint) {
+    session.program().send_signal(SIGINT);
+  } else {
+    session.press(XK_Pause, {XK_Control_L});
+  }
+
+  const bool key_wait = on_console(run.input) && on_console(run.output);
+  if (on_console(run.output)) {
+    // Written at the cursor, which the title's second line left on row 12.
+    EXPECT_TRUE(session.wait_for_picture(mode_7, 5000ms, [](const ModePicture& picture) {
+      return row_text(picture, 12) == padded_row(mode_7, 1, "*Break*");
+    })) << session.screen_text(mode_7);
+  }
+  if (key_wait) {
+    EXPECT_TRUE(session.wait_for_picture(mode_7, 5000ms, [](const ModePicture& picture) {
+      return row_text(picture, 13) == padded_row(mode_7, 1, hit_any_key);
+    })) << session.screen_text(mode_7);
+    EXPECT_EQ(session.wait_exit(500ms), std::nullopt) << "it must wait for a key";
+    session.type("a");
+  }
+  EXPECT_EQ(session.wait_exit(5000ms), 0);
+
+  const std::string& output = session.program().output();
+  if (run.output != Stream::null_device) {
+    const size_t break_at = output.find("*Break*");
+    EXPECT_NE(break_at, std::string::npos) << output;
+    EXPECT_EQ(output.find(hit_any_key, break_at) != std::string::npos, key_wait) << output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, TitleBreak,
+    testing::Values(BreakCase{"terminal", Stream::terminal, Stream::terminal, false},
+                    BreakCase{"null_device", Stream::null_device, Stream::null_device, false},
+                    BreakCase{"output_to_pipe", Stream::null_device, Stream::pipe, false},
+                    BreakCase{"input_from_pipe", Stream::pipe, Stream::terminal, false},
+                    BreakCase{"sigint_on_terminal", Stream::terminal, Stream::terminal, true}),
+    [](const testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
+
+// A close request and SIGTERM end the program at once: no key wait, even with
+// both streams on a terminal.
+TEST(TitleWindow, CloseRequestAndSigtermEndAtOnceWithZero) {
+  for (const bool by_sigterm : {false, true}) {
+    SCOPED_TRACE(by_sigterm ? "SIGTERM" : "close request");
+    WindowSession session(with_streams(Stream::terminal, Stream::terminal));
+    ASSERT_TRUE(session.wait_for_picture(mode_7, 15000ms, shows_title));
+    if (by_sigterm) {
+      session.program().send_signal(SIGTERM);
+    } else {
+      session.request_close();
+    }
+    EXPECT_EQ(session.wait_exit(3000ms), 0);
+    EXPECT_EQ(session.program().output().find(hit_any_key), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace window_test

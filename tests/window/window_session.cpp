@@ -1,0 +1,61 @@
+#include "tests/window/window_session.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace window_test {
+
+ProgramSetup WindowSession::on_display(ProgramSetup setup, const XvfbServer& server) {
+  setup.display = server.display_name();
+  return setup;
+}
+
+WindowSession::WindowSession(ProgramSetup setup)
+    : display_(server_.display_name()),
+      program_(on_display(std::move(setup), server_)),
+      window_(wait_for_window()) {
+  display_.focus(window_);
+}
+
+Window WindowSession::wait_for_window() {
+  std::optional<Window> found;
+  wait_until(15000ms, [&] {
+    found = display_.find_window("Mind-Nudge");
+    return found.has_value() || !program_.running();
+  });
+  if (!found) {
+    const std::optional<int> code = program_.wait_exit(0ms);
+    throw std::runtime_error("no window titled Mind-Nudge appeared; exit code " +
+                             (code ? std::to_string(*code) : std::string("none")) +
+                             ", output: " + program_.output());
+  }
+  return *found;
+}
+
+std::optional<ModePicture> WindowSession::picture(const ModeGeometry& geometry) {
+  const std::optional<Capture> captured = display_.capture(window_);
+  if (!captured) return {};
+  return sample(*captured, geometry);
+}
+
+bool WindowSession::wait_for_picture(const ModeGeometry& geometry, Milliseconds timeout,
+                                     const PictureCondition& condition) {
+  return wait_until(timeout, [&] {
+    const std::optional<ModePicture> now = picture(geometry);
+    return now && condition(*now);
+  });
+}
+
+std::string WindowSession::screen_text(const ModeGeometry& geometry) {
+  const std::optional<ModePicture> now = picture(geometry);
+  if (!now) return "(the window is gone)";
+  std::string text;
+  for (int row = 1; row <= geometry.rows; ++row) {
+    std::string line = row_text(*now, row);
+    std::replace(line.begin(), line.end(), unmatched_cell, '?');
+    text += std::to_string(row) + "|" + line + "|\n";
+  }
+  return text;
+}
+
+}  // namespace window_test

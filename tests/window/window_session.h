@@ -1,0 +1,57 @@
+#pragma once
+// One real-window run: a private Xvfb, the built game on it with its standard
+// streams as the test asks, and the game's window found, focused and ready for
+// keys and captures. Everything is stopped when the session goes.
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "tests/window/mode_picture.h"
+#include "tests/window/program_run.h"
+#include "tests/window/x_display.h"
+#include "tests/window/xvfb_server.h"
+
+namespace window_test {
+
+using PictureCondition = std::function<bool(const ModePicture&)>;
+
+class WindowSession {
+ public:
+  // Starts the program on the private display and waits for its window.
+  explicit WindowSession(ProgramSetup setup = {});
+
+  ProgramRun& program() { return program_; }
+  XDisplay& x() { return display_; }
+  // The window's client area size.
+  std::optional<Capture> capture() { return display_.capture(window_); }
+
+  // The picture now, read as `geometry`; nullopt once the window is gone.
+  std::optional<ModePicture> picture(const ModeGeometry& geometry);
+  // Polls the picture until `condition` holds on it.
+  bool wait_for_picture(const ModeGeometry& geometry, Milliseconds timeout,
+                        const PictureCondition& condition);
+  // Every text row of the picture now, for failure messages.
+  std::string screen_text(const ModeGeometry& geometry);
+
+  void type(std::string_view text) { display_.type(text); }
+  void press(KeySym key, std::initializer_list<KeySym> modifiers = {}) {
+    display_.press(key, modifiers);
+  }
+  void request_close() { display_.request_close(window_); }
+  std::optional<int> wait_exit(Milliseconds timeout) { return program_.wait_exit(timeout); }
+
+ private:
+  static ProgramSetup on_display(ProgramSetup setup, const XvfbServer& server);
+  Window wait_for_window();
+
+  XvfbServer server_;
+  XDisplay display_;
+  ProgramRun program_;
+  Window window_;
+};
+
+}  // namespace window_test

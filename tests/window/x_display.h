@@ -1,0 +1,54 @@
+#pragma once
+// The test's own connection to the X server: finds the game's window, sends
+// real key events through XTEST, asks the window to close and captures its
+// pixels.
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace window_test {
+
+// The pixels of a window's client area as 0xRRGGBB.
+struct Capture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> rgb;
+  uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
+};
+
+class XDisplay {
+ public:
+  explicit XDisplay(const std::string& name);  // throws when it cannot connect
+  ~XDisplay();
+  XDisplay(const XDisplay&) = delete;
+  XDisplay& operator=(const XDisplay&) = delete;
+
+  // A viewable window whose name (WM_NAME or _NET_WM_NAME) is `title`.
+  std::optional<Window> find_window(std::string_view title);
+  // Gives `window` the keyboard focus and puts the pointer over it.
+  void focus(Window window);
+  // Nullopt once the window is gone.
+  std::optional<Capture> capture(Window window);
+
+  // One key pressed and released, with `modifiers` held around it.
+  void press(KeySym key, std::initializer_list<KeySym> modifiers = {});
+  // Typed as a user types it: Shift where the character needs it.
+  void type(std::string_view text);
+  // The window manager's close request (WM_DELETE_WINDOW).
+  void request_close(Window window);
+
+ private:
+  void send_key(KeyCode code, bool down);
+  std::optional<std::string> window_name(Window window);
+  std::optional<Window> find_below(Window parent, std::string_view title);
+
+  Display* display_ = nullptr;
+};
+
+}  // namespace window_test

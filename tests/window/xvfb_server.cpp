@@ -1,0 +1,79 @@
+#include "tests/window/xvfb_server.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "tests/window/polling.h"
+
+namespace window_test {
+namespace {
+
+// Child side: Xvfb writes its display number to `number_fd` once it accepts
+// connections. Its own output goes to the null device.
+[[noreturn]] void exec_xvfb(int number_fd) {
+  const int null_fd = open("/dev/null", O_RDWR);
+  dup2(null_fd, STDIN_FILENO);
+  dup2(null_fd, STDOUT_FILENO);
+  dup2(null_fd, STDERR_FILENO);
+  fcntl(number_fd, F_SETFD, 0);  // keep it open across exec
+  const std::string fd_text = std::to_string(number_fd);
+  execlp("Xvfb", "Xvfb", "-displayfd", fd_text.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+         "tcp", "-noreset", static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+// Reads the display number line from `fd`, waiting up to ten seconds.
+std::string read_display_number(int fd) {
+  std::string text;
+  const auto deadline = Clock::now() + 10s;
+  while (text.find('\n') == std::string::npos) {
+    const auto left = std::chrono::duration_cast<Milliseconds>(deadline - Clock::now());
+    pollfd poll_fd{fd, POLLIN, 0};
+    if (left.count() <= 0 || poll(&poll_fd, 1, static_cast<int>(left.count())) <= 0) break;
+    char buffer[32];
+    const ssize_t count = read(fd, buffer, sizeof buffer);
+    if (count <= 0) break;
+    text.append(buffer, static_cast<size_t>(count));
+  }
+  if (text.find('\n') == std::string::npos) return {};
+  return text.substr(0, text.find('\n'));
+}
+
+}  // namespace
+
+XvfbServer::XvfbServer() {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe for Xvfb failed");
+  pid_ = fork();
+  if (pid_ == 0) exec_xvfb(fds[1]);
+  close(fds[1]);
+  const std::string number = pid_ > 0 ? read_display_number(fds[0]) : std::string{};
+  close(fds[0]);
+  if (number.empty()) {
+    if (pid_ > 0) stop_child(pid_);
+    pid_ = -1;
+    throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
+  }
+  display_name_ = ":" + number;
+}
+
+XvfbServer::~XvfbServer() {
+  if (pid_ > 0) stop_child(pid_);
+}
+
+void stop_child(pid_t pid) {
+  kill(pid, SIGTERM);
+  int status = 0;
+  const bool gone = wait_until(1000ms, [&] { return waitpid(pid, &status, WNOHANG) == pid; });
+  if (!gone) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+}
+
+}  // namespace window_test

@@ -1,0 +1,30 @@
+#pragma once
+// A private X server for one test: Xvfb on a free display number, 1024x768 at
+// 24 bits, no TCP. Started by the constructor, stopped by the destructor.
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace window_test {
+
+class XvfbServer {
+ public:
+  XvfbServer();  // throws std::runtime_error when Xvfb cannot be started
+  ~XvfbServer();
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+
+  // The DISPLAY value of this server, for example ":3".
+  const std::string& display_name() const { return display_name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_name_;
+};
+
+// Ends a child process: SIGTERM, then SIGKILL if it has not gone within a
+// second; reaps it.
+void stop_child(pid_t pid);
+
+}  // namespace window_test
