@@ -1,0 +1,117 @@
+#include "platform/sdl/event_loop.h"
+
+#include <algorithm>
+
+#include "platform/platform.h"
+#include "platform/sdl/key_map.h"
+#include "platform/sdl/signals.h"
+#include "platform/sdl/typed_text.h"
+
+namespace platform::sdl {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool is_full_screen_toggle(const SDL_Keysym& key) {
+  const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+  return enter && (key.mod & KMOD_ALT) != 0;
+}
+
+// SDL flips its Num Lock state on Ctrl+Num Lock, which a PC takes as the hold
+// key without touching Num Lock.
+void keep_num_lock(const KeyDown& down) {
+  if (down.kind == KeyKind::num_lock && down.ctrl && !down.alt)
+    SDL_SetModState(static_cast<SDL_Keymod>(SDL_GetModState() ^ KMOD_NUM));
+}
+
+void on_key_down(EventLoop& loop, const SDL_KeyboardEvent& event) {
+  loop.text_allowed = false;
+  if (is_full_screen_toggle(event.keysym)) {
+    if (event.repeat == 0) toggle_full_screen(loop.window);
+    return;
+  }
+  const KeyAction action =
+      translate_key_down(event.keysym.scancode, event.keysym.sym, event.keysym.mod);
+  keep_num_lock(action.down);
+  if (platform::deliver_key_down(action.down) == KeyRoute::taken) return;
+  if (action.key) platform::deliver_key(*action.key);
+  loop.text_allowed = action.text_follows;
+  loop.text_scan = action.text_scan;
+}
+
+void on_text(EventLoop& loop, const SDL_TextInputEvent& event) {
+  if (!loop.text_allowed) return;
+  for (char typed : cp437_from_typed_text(event.text))
+    platform::deliver_key(PcKey{static_cast<uint8_t>(typed), loop.text_scan});
+}
+
+void on_window_event(EventLoop& loop, const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+      loop.presenter.redraw = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void handle_event(EventLoop& loop, const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      on_key_down(loop, event.key);
+      break;
+    case SDL_TEXTINPUT:
+      on_text(loop, event.text);
+      break;
+    case SDL_WINDOWEVENT:
+      on_window_event(loop, event.window);
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      loop.presenter.redraw = true;
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      release_textures(loop.presenter);
+      break;
+    case SDL_QUIT:
+      platform::request_quit();
+      break;
+    default:
+      break;
+  }
+}
+
+// Milliseconds until `due`, at most one refresh period.
+int wait_time(Clock::time_point due, std::chrono::milliseconds period) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now());
+  return static_cast<int>(std::clamp(left, std::chrono::milliseconds(0), period).count());
+}
+
+}  // namespace
+
+Uint32 program_end_event() {
+  static const Uint32 type = SDL_RegisterEvents(1);
+  return type;
+}
+
+void run_event_loop(EventLoop& loop, const std::atomic<bool>& program_ended) {
+  const std::chrono::milliseconds period = loop.window.refresh_period;
+  Clock::time_point next_frame = Clock::now();
+  while (!program_ended.load()) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, wait_time(next_frame, period)) != 0) {
+      handle_event(loop, event);
+      while (SDL_PollEvent(&event) != 0) handle_event(loop, event);
+    }
+    deliver_pending_signals();
+    close_quiet_bell(loop.bell);
+    if (Clock::now() >= next_frame) {
+      present_if_changed(loop.presenter);
+      next_frame = Clock::now() + period;
+    }
+  }
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,30 @@
+#pragma once
+// The main thread's loop while the program runs: SDL's events (keys, typed
+// text, the window), the signals, the bell's upkeep and the presentation, once
+// per display refresh at most. It sleeps in SDL_WaitEventTimeout between.
+
+#include <SDL_events.h>
+
+#include <atomic>
+
+#include "platform/sdl/bell.h"
+#include "platform/sdl/presenter.h"
+#include "platform/sdl/window.h"
+
+namespace platform::sdl {
+
+struct EventLoop {
+  Window& window;
+  Presenter& presenter;
+  Bell& bell;
+  bool text_allowed = false;  // the last key-down's character comes as text
+  uint8_t text_scan = 0;      // the scan code paired with that text
+};
+
+// SDL event type that wakes the loop when the program has ended.
+Uint32 program_end_event();
+
+// Runs until `program_ended` is set (with a program_end_event pushed).
+void run_event_loop(EventLoop& loop, const std::atomic<bool>& program_ended);
+
+}  // namespace platform::sdl

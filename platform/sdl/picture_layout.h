@@ -1,0 +1,45 @@
+#pragma once
+// Where the picture goes in the window and how it is scaled: a 4:3 picture
+// of 640k x 480k pixels for a whole k, centred on black, scaled down keeping
+// 4:3 when the window is smaller than 640 x 480. Pure arithmetic, no SDL.
+
+namespace platform::sdl {
+
+struct Size {
+  int width = 0;
+  int height = 0;
+  bool operator==(const Size&) const = default;
+};
+
+struct Rect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+enum class Filter {
+  nearest,         // both factors whole: every pixel a block of whole pixels
+  sharp_bilinear,  // a whole-factor nearest prescale, then one linear step
+};
+
+struct PictureLayout {
+  Rect target;  // in window pixels
+  Filter filter = Filter::nearest;
+  Size prescaled;  // the prescaled picture for sharp_bilinear
+  bool operator==(const PictureLayout&) const = default;
+};
+
+// The 4:3 picture size for a window or screen area of `area` pixels.
+Size picture_size(Size area);
+
+// The window's client size at start, for a desktop whose usable area is `usable`.
+inline Size initial_window_size(Size usable) {
+  return picture_size(usable);
+}
+
+// How a picture of `source` pixels is shown in a window of `window` pixels.
+PictureLayout layout_picture(Size window, Size source);
+
+}  // namespace platform::sdl

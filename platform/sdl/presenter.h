@@ -1,0 +1,37 @@
+#pragma once
+// Shows the framebuffer in the window, on the main thread: the picture is
+// copied out, turned into ARGB and uploaded only when it changed, and scaled
+// to the window by picture_layout's rules. Nothing is drawn while nothing
+// changed.
+
+#include <SDL_render.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/framebuffer.h"
+#include "platform/sdl/picture_layout.h"
+
+namespace platform::sdl {
+
+struct Presenter {
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* picture_texture = nullptr;  // the picture at its own size
+  Size picture_texture_size;
+  SDL_Texture* prescaled_texture = nullptr;  // the whole-factor prescale
+  Size prescaled_texture_size;
+  Picture copy;
+  std::vector<uint32_t> argb;
+  std::optional<uint64_t> shown_version;  // nothing: the picture must be uploaded
+  bool redraw = true;                     // the window needs drawing again
+};
+
+// Draws and presents the picture when it or the window changed.
+void present_if_changed(Presenter& presenter);
+
+// Drops the textures (at the end, or when the renderer lost them); the next
+// presentation makes them afresh.
+void release_textures(Presenter& presenter);
+
+}  // namespace platform::sdl

@@ -1,0 +1,12 @@
+#pragma once
+// The real machine: an SDL2 window for the picture, the keyboard and the bell,
+// a thread for the PC's timer tick, and the process's standard input and
+// output. Needs SDL2 (2.26) and a display server; without a display the
+// program still runs far enough to report that it has none.
+
+namespace platform::sdl {
+
+// Runs the program on its own thread with the real window; returns the exit code.
+int run(void (*program)());
+
+}  // namespace platform::sdl

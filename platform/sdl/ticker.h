@@ -1,0 +1,29 @@
+#pragma once
+// The PC's system timer tick, 1,193,182 / 65,536 (about 18.2) times a second,
+// on a thread of its own. Ticks are scheduled against absolute deadlines from
+// the start, so that they do not drift.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+namespace platform::sdl {
+
+// The time of tick `count` after the start, exact to the nanosecond.
+std::chrono::nanoseconds tick_offset(uint64_t count);
+
+struct Ticker {
+  std::mutex lock;
+  std::condition_variable stop_signal;
+  bool stopping = false;
+  std::thread thread;
+};
+
+// Starts calling platform::deliver_tick(); a second start does nothing.
+void start_ticker(Ticker& ticker);
+// Stops the ticks and waits for the thread; harmless when never started.
+void stop_ticker(Ticker& ticker);
+
+}  // namespace platform::sdl

@@ -1,0 +1,73 @@
+#include "platform/sdl/window.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "platform/sdl/picture_layout.h"
+
+namespace platform::sdl {
+namespace {
+
+constexpr Size smallest_window{160, 120};
+
+bool is_set(const char* value) {
+  return value != nullptr && *value != '\0';
+}
+
+Size desktop_usable_size() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {640, 480};
+  return {usable.w, usable.h};
+}
+
+std::chrono::milliseconds display_refresh_period() {
+  SDL_DisplayMode mode{};
+  if (SDL_GetCurrentDisplayMode(0, &mode) != 0 || mode.refresh_rate <= 0)
+    return std::chrono::milliseconds(16);
+  return std::chrono::milliseconds(1000 / mode.refresh_rate);
+}
+
+SDL_Renderer* create_renderer(SDL_Window* window) {
+  if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC))
+    return renderer;
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
+bool display_expected(const char* video_driver, const char* x11_display,
+                      const char* wayland_display) {
+  return is_set(video_driver) || is_set(x11_display) || is_set(wayland_display);
+}
+
+bool open_window(Window& window) {
+  if (!display_expected(std::getenv("SDL_VIDEODRIVER"), std::getenv("DISPLAY"),
+                        std::getenv("WAYLAND_DISPLAY")))
+    return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  const Size size = initial_window_size(desktop_usable_size());
+  window.window = SDL_CreateWindow("Mind-Nudge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   size.width, size.height, SDL_WINDOW_RESIZABLE);
+  if (window.window == nullptr) return false;
+  SDL_SetWindowMinimumSize(window.window, smallest_window.width, smallest_window.height);
+  window.renderer = create_renderer(window.window);
+  if (window.renderer == nullptr) return false;
+  window.refresh_period = display_refresh_period();
+  SDL_StartTextInput();
+  return true;
+}
+
+void toggle_full_screen(Window& window) {
+  const bool full = (SDL_GetWindowFlags(window.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void close_window(Window& window) {
+  if (window.renderer != nullptr) SDL_DestroyRenderer(window.renderer);
+  if (window.window != nullptr) SDL_DestroyWindow(window.window);
+  window.renderer = nullptr;
+  window.window = nullptr;
+}
+
+}  // namespace platform::sdl

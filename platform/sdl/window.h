@@ -1,0 +1,33 @@
+#pragma once
+// Opening and closing the real display: SDL's video, the window and its
+// renderer, on the main thread. SDL's silent fallback to its offscreen driver
+// is refused: with no display the program must learn that it has none.
+
+#include <SDL_render.h>
+#include <SDL_video.h>
+
+#include <chrono>
+
+namespace platform::sdl {
+
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::chrono::milliseconds refresh_period{16};  // the display's frame time
+};
+
+// Whether SDL may look for a display: a display server is named, or
+// SDL_VIDEODRIVER chooses a driver (the offscreen and dummy drivers only so).
+// Arguments are the environment's values, nullptr when unset.
+bool display_expected(const char* video_driver, const char* x11_display,
+                      const char* wayland_display);
+
+// Starts SDL and opens the window; false when there is no display to be had.
+bool open_window(Window& window);
+
+// Alt+Enter: full screen on the window's display, or back to the window.
+void toggle_full_screen(Window& window);
+
+void close_window(Window& window);
+
+}  // namespace platform::sdl
