@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/key_map.h"
+#include "platform/sdl/main_wake.h"
 #include "platform/sdl/signals.h"
 #include "platform/sdl/typed_text.h"
 
@@ -11,6 +12,9 @@ namespace platform::sdl {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The longest sleep while nothing happens.
+constexpr auto still_wait = std::chrono::milliseconds(1000);
 
 bool is_full_screen_toggle(const SDL_Keysym& key) {
   const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
@@ -59,6 +63,7 @@ void on_window_event(EventLoop& loop, const SDL_WindowEvent& event) {
 }
 
 void handle_event(EventLoop& loop, const SDL_Event& event) {
+  if (take_main_wake(event)) return;
   switch (event.type) {
     case SDL_KEYDOWN:
       on_key_down(loop, event.key);
@@ -83,33 +88,32 @@ void handle_event(EventLoop& loop, const SDL_Event& event) {
   }
 }
 
-// Milliseconds until `due`, at most one refresh period.
-int wait_time(Clock::time_point due, std::chrono::milliseconds period) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now());
+// How long to sleep: until the next frame while the picture moves, else
+// until something happens (the quiet bell is closed on the next wake-up).
+int wait_time(bool moving, Clock::time_point next_frame, std::chrono::milliseconds period) {
+  if (!moving) return static_cast<int>(still_wait.count());
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(next_frame - Clock::now());
   return static_cast<int>(std::clamp(left, std::chrono::milliseconds(0), period).count());
 }
 
 }  // namespace
 
-Uint32 program_end_event() {
-  static const Uint32 type = SDL_RegisterEvents(1);
-  return type;
-}
-
 void run_event_loop(EventLoop& loop, const std::atomic<bool>& program_ended) {
   const std::chrono::milliseconds period = loop.window.refresh_period;
   Clock::time_point next_frame = Clock::now();
+  bool moving = true;
   while (!program_ended.load()) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, wait_time(next_frame, period)) != 0) {
+    if (SDL_WaitEventTimeout(&event, wait_time(moving, next_frame, period)) != 0) {
       handle_event(loop, event);
       while (SDL_PollEvent(&event) != 0) handle_event(loop, event);
     }
     deliver_pending_signals();
     close_quiet_bell(loop.bell);
     if (Clock::now() >= next_frame) {
-      present_if_changed(loop.presenter);
-      next_frame = Clock::now() + period;
+      moving = present_if_changed(loop.presenter);
+      if (moving) next_frame = Clock::now() + period;
     }
   }
 }

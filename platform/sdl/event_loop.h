@@ -1,7 +1,9 @@
 #pragma once
 // The main thread's loop while the program runs: SDL's events (keys, typed
 // text, the window), the signals, the bell's upkeep and the presentation, once
-// per display refresh at most. It sleeps in SDL_WaitEventTimeout between.
+// per display refresh at most. It sleeps in SDL_WaitEventTimeout between;
+// while the picture stands still it sleeps until an event or a wake-up from
+// main_wake arrives.
 
 #include <SDL_events.h>
 
@@ -21,10 +23,7 @@ struct EventLoop {
   uint8_t text_scan = 0;      // the scan code paired with that text
 };
 
-// SDL event type that wakes the loop when the program has ended.
-Uint32 program_end_event();
-
-// Runs until `program_ended` is set (with a program_end_event pushed).
+// Runs until `program_ended` is set (and MainWake::program_ended sent).
 void run_event_loop(EventLoop& loop, const std::atomic<bool>& program_ended);
 
 }  // namespace platform::sdl

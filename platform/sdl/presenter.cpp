@@ -1,6 +1,7 @@
 #include "platform/sdl/presenter.h"
 
 #include "platform/platform.h"
+#include "platform/sdl/main_wake.h"
 #include "platform/sdl/picture_colours.h"
 
 namespace platform::sdl {
@@ -72,19 +73,21 @@ void draw_picture(Presenter& presenter) {
 
 }  // namespace
 
-void present_if_changed(Presenter& presenter) {
+bool present_if_changed(Presenter& presenter) {
   const uint64_t version = platform::framebuffer().version();
-  if (presenter.shown_version == version && !presenter.redraw) return;
+  if (presenter.shown_version == version && !presenter.redraw) return false;
   if (presenter.shown_version != version) {
     platform::framebuffer().copy_to(presenter.copy);
     upload_picture(presenter);
     presenter.shown_version = version;
+    note_presented(version);
   }
   SDL_SetRenderDrawColor(presenter.renderer, 0, 0, 0, 255);
   SDL_RenderClear(presenter.renderer);
   draw_picture(presenter);
   SDL_RenderPresent(presenter.renderer);
   presenter.redraw = false;
+  return true;
 }
 
 void release_textures(Presenter& presenter) {

@@ -27,8 +27,8 @@ struct Presenter {
   bool redraw = true;                     // the window needs drawing again
 };
 
-// Draws and presents the picture when it or the window changed.
-void present_if_changed(Presenter& presenter);
+// Draws and presents the picture when it or the window changed; whether it did.
+bool present_if_changed(Presenter& presenter);
 
 // Drops the textures (at the end, or when the renderer lost them); the next
 // presentation makes them afresh.

@@ -14,6 +14,7 @@
 #include "platform/sdl/bell.h"
 #include "platform/sdl/console.h"
 #include "platform/sdl/event_loop.h"
+#include "platform/sdl/main_wake.h"
 #include "platform/sdl/signals.h"
 #include "platform/sdl/ticker.h"
 #include "platform/sdl/window.h"
@@ -38,7 +39,9 @@ class SdlBackend final : public Backend {
         bell_(bell),
         stdin_console_(is_console(STDIN_FILENO)),
         stdout_console_(is_console(STDOUT_FILENO)),
-        stdout_terminal_(isatty(STDOUT_FILENO) == 1) {}
+        stdout_terminal_(isatty(STDOUT_FILENO) == 1) {
+    if (display_open_) ticker_.after_tick = request_presentation;
+  }
 
   bool start_display() override { return display_open_; }
   bool can_show(int width, int height) override {
@@ -52,7 +55,7 @@ class SdlBackend final : public Backend {
   bool stdout_is_terminal() override { return stdout_terminal_; }
   void write_stdout(uint8_t byte) override { write_byte(STDOUT_FILENO, byte); }
   std::optional<std::string> read_stdin_line() override;
-  void wait(uint32_t seen) override { platform::wake_counter().wait(seen); }
+  void wait(uint32_t seen) override;
   [[noreturn]] void exit(int code) override;
 
   void stop() { stop_ticker(ticker_); }
@@ -74,6 +77,13 @@ std::optional<std::string> SdlBackend::read_stdin_line() {
   return std::move(read.text);
 }
 
+// What was drawn before a wait is shown at once, not at the main thread's
+// next look.
+void SdlBackend::wait(uint32_t seen) {
+  if (display_open_) request_presentation();
+  platform::wake_counter().wait(seen);
+}
+
 void SdlBackend::exit(int code) {
   stop();
   throw ProgramExit{code};
@@ -90,13 +100,6 @@ int run_program(void (*program)()) {
     std::fprintf(stderr, "mind-nudge: %s\n", failure.what());
     return 1;
   }
-}
-
-void wake_main_thread(bool display_open) {
-  if (!display_open) return;
-  SDL_Event event{};
-  event.type = program_end_event();
-  SDL_PushEvent(&event);
 }
 
 // Without a window the main thread only passes the signals on.
@@ -128,7 +131,7 @@ int run(void (*program)()) {
   std::thread program_thread([&] {
     exit_code.store(run_program(program));
     program_ended.store(true);
-    wake_main_thread(display_open);
+    if (display_open) wake_main_thread(MainWake::program_ended);
   });
   Presenter presenter;
   presenter.renderer = window.renderer;

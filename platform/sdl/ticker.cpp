@@ -23,6 +23,7 @@ void run_ticks(Ticker& ticker) {
     if (ticker.stop_signal.wait_until(guard, due, [&] { return ticker.stopping; })) return;
     guard.unlock();
     platform::deliver_tick();
+    if (ticker.after_tick != nullptr) ticker.after_tick();
     guard.lock();
     ++count;
     const Clock::time_point now = Clock::now();

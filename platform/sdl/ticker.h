@@ -19,6 +19,7 @@ struct Ticker {
   std::condition_variable stop_signal;
   bool stopping = false;
   std::thread thread;
+  void (*after_tick)() = nullptr;  // called on the tick thread after each tick
 };
 
 // Starts calling platform::deliver_tick(); a second start does nothing.
