@@ -56,6 +56,10 @@ struct EditCase {
   int bells = 0;
 };
 
+void PrintTo(const EditCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class KeyEffects : public LineEditor, public ::testing::WithParamInterface<EditCase> {};
 
 TEST_P(KeyEffects, GivesTheLineAndShowsIt) {
@@ -131,6 +135,10 @@ struct ModeCase {
   std::string row;
   int bells = 0;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class InsertMode : public LineEditor, public ::testing::WithParamInterface<ModeCase> {};
 
