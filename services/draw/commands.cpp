@@ -1,0 +1,168 @@
+// run_draw_commands: the command loop and the command table.
+
+#include <algorithm>
+
+#include "services/draw/command_reader.h"
+#include "services/draw/draw.h"
+#include "services/draw/failure.h"
+#include "services/draw/fill.h"
+#include "services/draw/moves.h"
+
+namespace draw {
+
+namespace {
+
+using lifecycle::ErrorCode;
+
+constexpr int max_turn_degrees = 360;
+constexpr int quarter_turns = 4;
+constexpr int max_scale = 255;
+
+// A colour number as drawing takes it: its low 8 bits, at most max_colour.
+uint8_t drawing_colour_of(int16_t value) {
+  return std::min(static_cast<uint8_t>(value), screen::state().max_colour);
+}
+
+// The unit direction of the moves "U" to "H".
+struct Direction {
+  int16_t x;
+  int16_t y;
+};
+
+void move_by(Direction direction, CommandReader& reader) {
+  const int16_t n = read_argument(reader).value;
+  relative_move(static_cast<int16_t>(direction.x * n), static_cast<int16_t>(direction.y * n));
+}
+
+// "M" x "," y: absolute, or relative when x starts with a sign.
+void move_command(CommandReader& reader) {
+  const int first = required_char(reader);
+  const int16_t x = read_number(reader, first);
+  if (required_char(reader) != ',') fail(ErrorCode::illegal_function_call);
+  const int16_t y = read_number(reader, required_char(reader));
+  if (first == '+' || first == '-') {
+    relative_move(x, y);
+  } else {
+    absolute_move(x, y);
+  }
+}
+
+// "TA" n: n from -360 to 360, a negative angle counting as n + 360.
+void turn_command(CommandReader& reader) {
+  if (required_char(reader) != 'A') fail(ErrorCode::illegal_function_call);
+  const int16_t n = read_number(reader, required_char(reader));
+  if (n < -max_turn_degrees || n > max_turn_degrees) fail(ErrorCode::illegal_function_call);
+  set_rotation(n < 0 ? n + max_turn_degrees : n);
+}
+
+// "A" n: n quarter turns, judged by its low 8 bits.
+void angle_command(CommandReader& reader) {
+  const uint8_t n = static_cast<uint8_t>(required_argument(reader));
+  if (n >= quarter_turns) fail(ErrorCode::illegal_function_call);
+  set_rotation(90 * n);
+}
+
+void scale_command(CommandReader& reader) {
+  const uint16_t n = static_cast<uint16_t>(required_argument(reader));
+  if (n < 1 || n > max_scale) fail(ErrorCode::illegal_function_call);
+  settings().scale = static_cast<uint8_t>(n);
+}
+
+// "P" fill "," border: fills around the pen when it lies inside the clip
+// rectangle; the fill colour becomes the drawing colour either way.
+void paint_command(CommandReader& reader) {
+  const int16_t fill = read_number(reader, required_char(reader));
+  if (required_char(reader) != ',') fail(ErrorCode::illegal_function_call);
+  const int16_t border = read_number(reader, required_char(reader));
+  screen::ScreenState& s = screen::state();
+  s.drawing_colour = drawing_colour_of(fill);
+  const bool pen_inside = s.pen_x >= s.clip_left && s.pen_x <= s.clip_right &&
+                          s.pen_y >= s.clip_top && s.pen_y <= s.clip_bottom;
+  if (pen_inside) flood_fill(s.pen_x, s.pen_y, s.drawing_colour, drawing_colour_of(border));
+}
+
+void skip_draw_prefix(CommandReader&) {
+  settings().skip_draw = true;
+}
+
+void keep_pen_prefix(CommandReader&) {
+  settings().keep_pen = true;
+}
+
+void colour_command(CommandReader& reader) {
+  screen::state().drawing_colour = drawing_colour_of(required_argument(reader));
+}
+
+struct Command {
+  char letter;
+  void (*run)(CommandReader& reader);
+};
+
+// The commands in the order they are looked up. "X", which would run the text
+// of one of the program's variables, is missing: this program has none, so
+// "X" is refused like every other character that is not a command.
+constexpr Command command_table[] = {
+    {'U',
+     [](CommandReader& reader) {
+       move_by({0, -1}, reader);
+     }},
+    {'D',
+     [](CommandReader& reader) {
+       move_by({0, 1}, reader);
+     }},
+    {'L',
+     [](CommandReader& reader) {
+       move_by({-1, 0}, reader);
+     }},
+    {'R',
+     [](CommandReader& reader) {
+       move_by({1, 0}, reader);
+     }},
+    {'M', move_command},
+    {'E',
+     [](CommandReader& reader) {
+       move_by({1, -1}, reader);
+     }},
+    {'F',
+     [](CommandReader& reader) {
+       move_by({1, 1}, reader);
+     }},
+    {'G',
+     [](CommandReader& reader) {
+       move_by({-1, 1}, reader);
+     }},
+    {'H',
+     [](CommandReader& reader) {
+       move_by({-1, -1}, reader);
+     }},
+    {'A', angle_command},
+    {'T', turn_command},
+    {'B', skip_draw_prefix},
+    {'N', keep_pen_prefix},
+    {'C', colour_command},
+    {'S', scale_command},
+    {'P', paint_command},
+};
+
+// Carries out the command of `letter`, looked up by its low 7 bits.
+void run_command(int letter, CommandReader& reader) {
+  const int key = letter & 0x7F;
+  for (const Command& command : command_table) {
+    if (command.letter == key) return command.run(reader);
+  }
+  fail(ErrorCode::illegal_function_call);
+}
+
+}  // namespace
+
+void run_draw_commands(screen::Text commands) {
+  screen::mark_screen_used();
+  if (screen::in_text_mode()) fail(ErrorCode::illegal_function_call);
+  settings().skip_draw = false;
+  settings().keep_pen = false;
+  CommandReader reader{commands};
+  for (int c = next_char(reader); c != end_of_text; c = next_char(reader)) run_command(c, reader);
+  screen::picture_changed();
+}
+
+}  // namespace draw

@@ -1,0 +1,39 @@
+#pragma once
+// The drawing command language: a pen-plotter language of one-letter commands
+// with decimal arguments, drawn with the pen, colour and clip rectangle of the
+// screen service.
+
+#include <cstdint>
+
+#include "services/screen/screen.h"
+
+namespace draw {
+
+// The drawing state that lasts from one command string to the next, beside the
+// pen and the colour that the screen service keeps.
+struct DrawSettings {
+  uint8_t scale = 0;  // 0: distances unchanged; 1 to 255: n moves trunc(n * scale / 4)
+  float rot_cos = 0;  // the three rotation factors; all 0 while no rotation is set
+  float rot_x_from_y = 0;
+  float rot_y_from_x = 0;
+  bool skip_draw = false;  // "B" pending: the next move does not draw
+  bool keep_pen = false;   // "N" pending: the next move leaves the pen where it was
+};
+
+// The one drawing settings record of the program.
+DrawSettings& settings();
+
+// Puts scale, rotation and the pending prefixes back to their initial values;
+// called by the screen service wherever it puts the pen at the centre.
+void reset_draw_settings();
+
+// Carries out a command string from the left. A failing command ends the
+// program with "Illegal function call" or "Overflow", after the commands
+// before it have had their full effect.
+void run_draw_commands(screen::Text commands);
+
+// Clips the segment to the clip rectangle and paints it in the drawing colour;
+// the pen is not touched. The caller marks the picture changed.
+void draw_line(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+
+}  // namespace draw
