@@ -1,0 +1,76 @@
+// The cost of the game's drawing strings in mode 12 on the headless backend,
+// beside the pixel writes of a 20-character status line for comparison.
+
+#include <benchmark/benchmark.h>
+
+#include "platform/platform.h"
+#include "services/draw/draw.h"
+#include "services/screen/screen.h"
+#include "tests/support/fresh_run.h"
+
+namespace {
+
+constexpr screen::Text field_string = "BR150 BU201 L10 R20 L10 BD402 L10 R20 L10 BU201";
+
+void start_mode_12() {
+  test_support::fresh_run();
+  screen::set_screen_mode(12);
+}
+
+void place_pen(int16_t x, int16_t y) {
+  screen::state().pen_x = x;
+  screen::state().pen_y = y;
+}
+
+// What the walk's status line costs at least: 20 cells of 8 x 16 pixels.
+void status_line_pixel_writes(benchmark::State& state) {
+  start_mode_12();
+  platform::Framebuffer& picture = platform::framebuffer();
+  uint8_t colour = 0;
+  for (auto _ : state) {
+    for (int y = 192; y < 208; ++y)
+      for (int x = 0; x < 160; ++x) picture.set(x, y, colour);
+    colour ^= 15;
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(status_line_pixel_writes);
+
+void field(benchmark::State& state) {
+  start_mode_12();
+  for (auto _ : state) {
+    place_pen(320, 240);
+    draw::run_draw_commands(field_string);
+  }
+}
+BENCHMARK(field);
+
+// One step of the walk; the pen goes back to the start so it stays on screen.
+void step(benchmark::State& state, screen::Text commands) {
+  start_mode_12();
+  for (auto _ : state) {
+    place_pen(470, 240);
+    draw::run_draw_commands(commands);
+  }
+}
+BENCHMARK_CAPTURE(step, up, "C10 U1");
+BENCHMARK_CAPTURE(step, down, "C11 D1");
+
+void long_clipped_line(benchmark::State& state) {
+  start_mode_12();
+  for (auto _ : state) {
+    place_pen(-300, -200);
+    draw::run_draw_commands("M900,700");
+  }
+}
+BENCHMARK(long_clipped_line);
+
+void full_screen_fill(benchmark::State& state) {
+  start_mode_12();
+  for (auto _ : state) draw::run_draw_commands("P1,15P2,15");
+}
+BENCHMARK(full_screen_fill);
+
+}  // namespace
+
+BENCHMARK_MAIN();
