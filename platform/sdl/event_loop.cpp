@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "platform/platform.h"
-#include "platform/sdl/key_map.h"
+#include "platform/sdl/key_events.h"
 #include "platform/sdl/main_wake.h"
 #include "platform/sdl/signals.h"
-#include "platform/sdl/typed_text.h"
 
 namespace platform::sdl {
 namespace {
@@ -16,37 +15,9 @@ using Clock = std::chrono::steady_clock;
 // The longest sleep while nothing happens.
 constexpr auto still_wait = std::chrono::milliseconds(1000);
 
-bool is_full_screen_toggle(const SDL_Keysym& key) {
-  const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
-  return enter && (key.mod & KMOD_ALT) != 0;
-}
-
-// SDL flips its Num Lock state on Ctrl+Num Lock, which a PC takes as the hold
-// key without touching Num Lock.
-void keep_num_lock(const KeyDown& down) {
-  if (down.kind == KeyKind::num_lock && down.ctrl && !down.alt)
-    SDL_SetModState(static_cast<SDL_Keymod>(SDL_GetModState() ^ KMOD_NUM));
-}
-
 void on_key_down(EventLoop& loop, const SDL_KeyboardEvent& event) {
-  loop.text_allowed = false;
-  if (is_full_screen_toggle(event.keysym)) {
-    if (event.repeat == 0) toggle_full_screen(loop.window);
-    return;
-  }
-  const KeyAction action =
-      translate_key_down(event.keysym.scancode, event.keysym.sym, event.keysym.mod);
-  keep_num_lock(action.down);
-  if (platform::deliver_key_down(action.down) == KeyRoute::taken) return;
-  if (action.key) platform::deliver_key(*action.key);
-  loop.text_allowed = action.text_follows;
-  loop.text_scan = action.text_scan;
-}
-
-void on_text(EventLoop& loop, const SDL_TextInputEvent& event) {
-  if (!loop.text_allowed) return;
-  for (char typed : cp437_from_typed_text(event.text))
-    platform::deliver_key(PcKey{static_cast<uint8_t>(typed), loop.text_scan});
+  if (handle_key_down(loop.typing, event) == KeyEffect::full_screen_toggle && event.repeat == 0)
+    toggle_full_screen(loop.window);
 }
 
 void on_window_event(EventLoop& loop, const SDL_WindowEvent& event) {
@@ -69,7 +40,7 @@ void handle_event(EventLoop& loop, const SDL_Event& event) {
       on_key_down(loop, event.key);
       break;
     case SDL_TEXTINPUT:
-      on_text(loop, event.text);
+      handle_text_input(loop.typing, event.text);
       break;
     case SDL_WINDOWEVENT:
       on_window_event(loop, event.window);

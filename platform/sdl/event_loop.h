@@ -10,6 +10,7 @@
 #include <atomic>
 
 #include "platform/sdl/bell.h"
+#include "platform/sdl/key_events.h"
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/window.h"
 
@@ -19,8 +20,7 @@ struct EventLoop {
   Window& window;
   Presenter& presenter;
   Bell& bell;
-  bool text_allowed = false;  // the last key-down's character comes as text
-  uint8_t text_scan = 0;      // the scan code paired with that text
+  TypingState typing;
 };
 
 // Runs until `program_ended` is set (and MainWake::program_ended sent).

@@ -136,7 +136,7 @@ int run(void (*program)()) {
   Presenter presenter;
   presenter.renderer = window.renderer;
   if (display_open) {
-    EventLoop loop{window, presenter, bell};
+    EventLoop loop{window, presenter, bell, {}};
     run_event_loop(loop, program_ended);
   } else {
     wait_without_window(program_ended);

@@ -1,0 +1,26 @@
+#pragma once
+// SDL's key-down and text input events passed on to the program: each
+// key-down goes through the keyboard watch; its PC key, or the characters of
+// the text input event that follows it, go into the type-ahead queue unless
+// the watch took the key.
+
+#include <SDL_events.h>
+
+#include <cstdint>
+
+namespace platform::sdl {
+
+struct TypingState {
+  bool text_allowed = false;  // the last key-down's character comes as text
+  uint8_t text_scan = 0;      // the PC scan code paired with that text
+};
+
+enum class KeyEffect {
+  delivered,           // the program saw the key-down
+  full_screen_toggle,  // Alt+Enter: for the window, never for the program
+};
+
+KeyEffect handle_key_down(TypingState& typing, const SDL_KeyboardEvent& event);
+void handle_text_input(const TypingState& typing, const SDL_TextInputEvent& event);
+
+}  // namespace platform::sdl

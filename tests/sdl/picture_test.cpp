@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "platform/sdl/picture_colours.h"
+#include "platform/sdl/picture_layout.h"
+
+namespace platform::sdl {
+namespace {
+
+TEST(PictureLayout, WindowStartsAtTheLargestWholeFactorThatFits) {
+  struct Case {
+    Size usable;
+    Size window;
+  };
+  const Case cases[] = {
+      {{1024, 768}, {640, 480}},
+      {{1280, 960}, {1280, 960}},
+      {{1920, 1050}, {1280, 960}},
+      {{2560, 1440}, {1920, 1440}},
+      {{3840, 2160}, {2560, 1920}},
+      // Smaller than 640 x 480: the largest 4:3 size that fits.
+      {{800, 400}, {533, 399}},
+      {{600, 800}, {600, 450}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.usable.width << "x" << c.usable.height);
+    EXPECT_EQ(initial_window_size(c.usable), c.window);
+  }
+}
+
+TEST(PictureLayout, PlacesAndScalesBothModes) {
+  struct Case {
+    const char* name;
+    Size window;
+    Size source;
+    PictureLayout layout;
+  };
+  const Case cases[] = {
+      {"mode 12 at k = 1", {640, 480}, {640, 480}, {{0, 0, 640, 480}, Filter::nearest, {}}},
+      {"mode 12 at k = 2", {1280, 960}, {640, 480}, {{0, 0, 1280, 960}, Filter::nearest, {}}},
+      {"mode 7 at k = 1: rows 2.4 pixels high",
+       {640, 480},
+       {320, 200},
+       {{0, 0, 640, 480}, Filter::sharp_bilinear, {640, 400}}},
+      {"mode 7 at k = 2",
+       {1280, 960},
+       {320, 200},
+       {{0, 0, 1280, 960}, Filter::sharp_bilinear, {1280, 800}}},
+      {"mode 7 at k = 5: whole factors 10 and 12",
+       {3200, 2400},
+       {320, 200},
+       {{0, 0, 3200, 2400}, Filter::nearest, {}}},
+      {"larger window: centred on black",
+       {1000, 700},
+       {640, 480},
+       {{180, 110, 640, 480}, Filter::nearest, {}}},
+      {"full screen 1920 x 1080",
+       {1920, 1080},
+       {640, 480},
+       {{320, 60, 1280, 960}, Filter::nearest, {}}},
+      {"smaller window: scaled down keeping 4:3",
+       {400, 600},
+       {640, 480},
+       {{0, 150, 400, 300}, Filter::sharp_bilinear, {640, 480}}},
+      {"mode 7 scaled down",
+       {320, 240},
+       {320, 200},
+       {{0, 0, 320, 240}, Filter::sharp_bilinear, {320, 200}}},
+      {"start-up text screen", {640, 480}, {0, 0}, {{0, 0, 640, 480}, Filter::nearest, {}}},
+      {"minimised window", {0, 0}, {640, 480}, {{0, 0, 0, 0}, Filter::nearest, {}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(layout_picture(c.window, c.source), c.layout);
+  }
+}
+
+TEST(PictureColours, SixBitLevelsSpreadOverEightBits) {
+  struct Case {
+    uint8_t level;
+    uint8_t expected;
+  };
+  const Case cases[] = {{0, 0}, {1, 4}, {21, 85}, {32, 130}, {42, 170}, {62, 251}, {63, 255}};
+  for (const Case& c : cases) EXPECT_EQ(level_8bit(c.level), c.expected) << int{c.level};
+}
+
+TEST(PictureColours, ConvertsEveryPixelThroughThePalette) {
+  Picture picture;
+  picture.width = 3;
+  picture.height = 1;
+  picture.palette[0] = {0, 0, 0};
+  picture.palette[5] = {42, 0, 42};
+  picture.palette[15] = {63, 63, 63};
+  picture.pixels = {5, 15, 0};
+  std::vector<uint32_t> argb{1, 2, 3, 4, 5};
+  convert_picture(picture, argb);
+  EXPECT_EQ(argb, (std::vector<uint32_t>{0xFFAA00AA, 0xFFFFFFFF, 0xFF000000}));
+}
+
+}  // namespace
+}  // namespace platform::sdl
