@@ -59,8 +59,14 @@ bool open_window(Window& window) {
 }
 
 void toggle_full_screen(Window& window) {
-  const bool full = (SDL_GetWindowFlags(window.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if ((SDL_GetWindowFlags(window.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+    SDL_GetWindowSize(window.window, &window.windowed_width, &window.windowed_height);
+    SDL_SetWindowFullscreen(window.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_SetWindowFullscreen(window.window, 0);
+  // Without a window manager nothing restores the old size by itself.
+  SDL_SetWindowSize(window.window, window.windowed_width, window.windowed_height);
 }
 
 void close_window(Window& window) {

@@ -14,6 +14,8 @@ struct Window {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::chrono::milliseconds refresh_period{16};  // the display's frame time
+  int windowed_width = 0;                        // the size to go back to after full screen
+  int windowed_height = 0;
 };
 
 // Whether SDL may look for a display: a display server is named, or
