@@ -1,8 +1,12 @@
 #pragma once
 // The real machine: an SDL2 window for the picture, the keyboard and the bell,
 // a thread for the PC's timer tick, and the process's standard input and
-// output. Needs SDL2 (2.26) and a display server; without a display the
-// program still runs far enough to report that it has none.
+// output. Needs SDL2 (2.26) and a display server (X11 or Wayland); without a
+// display the program still runs far enough to report that it has none.
+//
+// Limitations: the right Alt key is Alt, as on a US keyboard, so AltGr
+// characters of other layouts cannot be typed; Alt with keypad digits does
+// not compose character codes; full screen needs a window manager.
 
 namespace platform::sdl {
 

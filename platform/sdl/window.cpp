@@ -52,7 +52,10 @@ bool open_window(Window& window) {
   if (window.window == nullptr) return false;
   SDL_SetWindowMinimumSize(window.window, smallest_window.width, smallest_window.height);
   window.renderer = create_renderer(window.window);
-  if (window.renderer == nullptr) return false;
+  if (window.renderer == nullptr) {
+    close_window(window);
+    return false;
+  }
   window.refresh_period = display_refresh_period();
   SDL_StartTextInput();
   return true;
