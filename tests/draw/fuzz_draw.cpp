@@ -21,14 +21,22 @@ constexpr int clip_top = 30;
 constexpr int clip_right = 599;
 constexpr int clip_bottom = 449;
 
-bool only_inside_clip() {
+// Rows [top, bottom] from x0 to x1 all colour 0.
+__attribute__((no_sanitize("coverage"))) bool blank(int x0, int x1, int top, int bottom) {
   const platform::Framebuffer& picture = platform::framebuffer();
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x) {
-      const bool inside = x >= clip_left && x <= clip_right && y >= clip_top && y <= clip_bottom;
-      if (!inside && picture.get(x, y) != 0) return false;
-    }
+  for (int y = top; y <= bottom; ++y)
+    for (int x = x0; x <= x1; ++x)
+      if (picture.get(x, y) != 0) return false;
   return true;
+}
+
+// Nothing painted above, below, left or right of the clip rectangle.
+__attribute__((no_sanitize("coverage"))) bool only_inside_clip() {
+  const int right = platform::framebuffer().width() - 1;
+  const int bottom = platform::framebuffer().height() - 1;
+  return blank(0, right, 0, clip_top - 1) && blank(0, right, clip_bottom + 1, bottom) &&
+         blank(0, clip_left - 1, clip_top, clip_bottom) &&
+         blank(clip_right + 1, right, clip_top, clip_bottom);
 }
 
 bool is_drawing_report(const std::string& report) {
