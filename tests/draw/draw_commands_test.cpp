@@ -26,6 +26,10 @@ struct DrawCase {
   Outcome outcome = Outcome::completes;
 };
 
+void PrintTo(const DrawCase& c, std::ostream* out) {
+  *out << '"' << c.commands << '"';
+}
+
 Area column(int x, int top, int bottom, uint8_t colour = 15) {
   return {x, top, x, bottom, colour};
 }
@@ -188,6 +192,7 @@ const DrawCase cases[] = {
     {"turn_at_end", "T", 320, 240, {}, 320, 240, 15, illegal},
     {"turn_without_a", "TB90", 320, 240, {}, 320, 240, 15, illegal},
     {"turn_without_angle", "TA", 320, 240, {}, 320, 240, 15, illegal},
+    {"turn_angle_before_letter", "TAU1", 320, 240, {column(320, 239, 240)}, 320, 239, 15},
     {"turn_361", "TA361", 320, 240, {}, 320, 240, 15, illegal},
     {"turn_minus_361", "TA-361", 320, 240, {}, 320, 240, 15, illegal},
     // Paint, as far as its syntax goes.
