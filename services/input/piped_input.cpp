@@ -9,10 +9,11 @@
 namespace input {
 namespace {
 
+// The line as the editor would hold it; building stops once it is too long.
 std::string as_editor_line(const std::string& raw) {
   std::string line;
   const size_t length = !raw.empty() && raw.back() == '\r' ? raw.size() - 1 : raw.size();
-  for (size_t i = 0; i < length; ++i) {
+  for (size_t i = 0; i < length && line.size() <= max_line_length; ++i) {
     const auto byte = static_cast<uint8_t>(raw[i]);
     if (byte == '\t') {
       line.append(tab_width(line.size()), ' ');
