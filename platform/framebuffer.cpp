@@ -27,30 +27,28 @@ Palette Framebuffer::palette() const {
   return palette_;
 }
 
+namespace {
+constexpr uint64_t every_byte = 0x0101010101010101;
+}
+
 void Framebuffer::fill_span(int x0, int x1, int y, uint8_t colour) {
   for (int x = x0; x <= x1; ++x) set(x, y, colour);
 }
 
 void Framebuffer::fill_rows(int y0, int y1, uint8_t colour) {
-  const int begin = y0 * width_;
-  const int end = (y1 + 1) * width_;
-  for (int i = begin; i < end; ++i)
-    std::atomic_ref<uint8_t>(pixels_[i]).store(colour, std::memory_order_relaxed);
+  const int begin = y0 * width_ / 8;
+  const int end = (y1 + 1) * width_ / 8;
+  for (int w = begin; w < end; ++w) store_word(w, colour * every_byte);
 }
 
 void Framebuffer::move_rows(int to, int from, int count) {
-  const int length = count * width_;
-  const int source = from * width_;
-  const int target = to * width_;
-  auto copy_one = [&](int i) {
-    std::atomic_ref<uint8_t>(pixels_[target + i])
-        .store(std::atomic_ref<uint8_t>(pixels_[source + i]).load(std::memory_order_relaxed),
-               std::memory_order_relaxed);
-  };
+  const int length = count * width_ / 8;
+  const int source = from * width_ / 8;
+  const int target = to * width_ / 8;
   if (target < source) {
-    for (int i = 0; i < length; ++i) copy_one(i);
+    for (int w = 0; w < length; ++w) store_word(target + w, load_word(source + w));
   } else {
-    for (int i = length - 1; i >= 0; --i) copy_one(i);
+    for (int w = length - 1; w >= 0; --w) store_word(target + w, load_word(source + w));
   }
 }
 
@@ -59,11 +57,14 @@ void Framebuffer::copy_to(Picture& picture) const {
   picture.width = width_;
   picture.height = height_;
   picture.palette = palette_;
-  const int count = width_ * height_;
-  picture.pixels.resize(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i)
-    picture.pixels[static_cast<size_t>(i)] =
-        std::atomic_ref<uint8_t>(const_cast<uint8_t&>(pixels_[i])).load(std::memory_order_relaxed);
+  const int words = width_ * height_ / 8;
+  picture.pixels.resize(static_cast<size_t>(words) * 8);
+  for (int w = 0; w < words; ++w) {
+    const uint64_t word = load_word(w);
+    for (int k = 0; k < 8; ++k)
+      picture.pixels[static_cast<size_t>(w) * 8 + static_cast<size_t>(k)] =
+          static_cast<uint8_t>(word >> (8 * k));
+  }
 }
 
 }  // namespace platform

@@ -2,10 +2,12 @@
 // The indexed 8-bit picture with its 16-entry palette.
 //
 // The program thread is the only writer; the presenter on the main thread reads
-// it. Pixels are stored and read through relaxed atomic byte accesses (plain
-// moves on every machine we build for), so the walk never waits for the
-// presenter and the presenter sees at worst a picture one step old. The size
-// and the palette change rarely and are guarded by a short lock.
+// it. Pixels are kept eight to a 64-bit word (pixel x of a word in its byte
+// x mod 8), stored and read through relaxed atomic word accesses (plain moves
+// on every machine we build for), so the walk never waits for the presenter
+// and the presenter sees at worst a picture one step old. A glyph row of a
+// text cell is one word. The size and the palette change rarely and are
+// guarded by a short lock. Widths are multiples of 8.
 
 #include <array>
 #include <atomic>
@@ -46,11 +48,26 @@ class Framebuffer {
   Palette palette() const;
 
   uint8_t get(int x, int y) const {
-    return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(pixels_[index(x, y)]))
-        .load(std::memory_order_relaxed);
+    const int i = index(x, y);
+    return static_cast<uint8_t>(load_word(i / 8) >> (8 * (i % 8)));
   }
   void set(int x, int y, uint8_t colour) {
-    std::atomic_ref<uint8_t>(pixels_[index(x, y)]).store(colour, std::memory_order_relaxed);
+    const int i = index(x, y);
+    const int shift = 8 * (i % 8);
+    const uint64_t word = load_word(i / 8) & ~(uint64_t{0xFF} << shift);
+    store_word(i / 8, word | (uint64_t{colour} << shift));
+  }
+  // Sets the eight pixels x..x+7 of row y (x a multiple of 8), pixel x + k
+  // from byte k of `pixels`.
+  void set_eight(int x, int y, uint64_t pixels) { store_word(index(x, y) / 8, pixels); }
+  uint64_t get_eight(int x, int y) const { return load_word(index(x, y) / 8); }
+  // Sets `count` runs of eight pixels stacked from (x, y) down, run k to
+  // pixels_of_run(k): a text cell's glyph rows in one pass.
+  template <class PixelsOfRun>
+  void set_eight_column(int x, int y, int count, PixelsOfRun pixels_of_run) {
+    const int stride = width_ / 8;
+    int w = index(x, y) / 8;
+    for (int k = 0; k < count; ++k, w += stride) store_word(w, pixels_of_run(k));
   }
   // Sets the pixels x0..x1 (inclusive) of row y.
   void fill_span(int x0, int x1, int y, uint8_t colour);
@@ -71,12 +88,19 @@ class Framebuffer {
 
  private:
   int index(int x, int y) const { return y * width_ + x; }
+  uint64_t load_word(int w) const {
+    return std::atomic_ref<uint64_t>(const_cast<uint64_t&>(words_[w]))
+        .load(std::memory_order_relaxed);
+  }
+  void store_word(int w, uint64_t value) {
+    std::atomic_ref<uint64_t>(words_[w]).store(value, std::memory_order_relaxed);
+  }
 
   mutable std::mutex shape_lock_;  // guards width_, height_ and palette_ against copy_to
   int width_ = 0;
   int height_ = 0;
   Palette palette_{};
-  std::array<uint8_t, max_width * max_height> pixels_{};
+  std::array<uint64_t, max_width * max_height / 8> words_{};
   std::atomic<uint64_t> version_{0};
 };
 

@@ -26,8 +26,12 @@ void line_checkpoint() {
 
 void check_break() {
   check_quit();
-  stay_while_held();
-  if (key_watch().break_requested.exchange(false)) stop_on_break();
+  KeyWatch& watch = key_watch();
+  if (watch.held.load(std::memory_order_relaxed)) stay_while_held();
+  // A plain load first: the walk passes here millions of times with no break.
+  if (watch.break_requested.load(std::memory_order_relaxed) &&
+      watch.break_requested.exchange(false))
+    stop_on_break();
 }
 
 void check_quit() {

@@ -1,3 +1,6 @@
+#include <array>
+#include <cstdint>
+
 #include "fonts/glyphs.h"
 #include "platform/platform.h"
 #include "services/screen/screen.h"
@@ -11,6 +14,18 @@ const uint8_t* glyph_rows(uint8_t code) {
   if (state().cell_height == 8) return fonts::glyphs_8x8[code].data();
   return fonts::glyphs_8x16[code].data();
 }
+
+// A glyph row's eight bits as eight pixel bytes: 0xFF where the bit is set,
+// leftmost pixel (bit 7) in the lowest byte.
+constexpr std::array<uint64_t, 256> make_bit_spreads() {
+  std::array<uint64_t, 256> spreads{};
+  for (int bits = 0; bits < 256; ++bits)
+    for (int x = 0; x < 8; ++x)
+      if ((bits & (0x80 >> x)) != 0) spreads[bits] |= uint64_t{0xFF} << (8 * x);
+  return spreads;
+}
+constexpr std::array<uint64_t, 256> bit_spreads = make_bit_spreads();
+constexpr uint64_t every_byte = 0x0101010101010101;
 
 // Whether the cell lies on the picture (the start-up text screen has none).
 bool cell_on_picture(int row, int column) {
@@ -26,11 +41,23 @@ void draw_glyph(uint8_t code, int row, int column, uint8_t colour) {
   const uint8_t* rows = glyph_rows(code);
   const int left = 8 * (column - 1);
   const int top = height * (row - 1);
+  const uint64_t ink = colour * every_byte;
+  platform::framebuffer().set_eight_column(
+      left, top, height, [rows, ink](int y) { return bit_spreads[rows[y]] & ink; });
+}
+
+void draw_glyph_run(std::string_view codes, int row, int column, uint8_t colour) {
+  if (codes.empty() || !cell_on_picture(row, column)) return;
+  const int height = state().cell_height;
+  const uint64_t ink = colour * every_byte;
   platform::Framebuffer& picture = platform::framebuffer();
-  for (int y = 0; y < height; ++y) {
-    const uint8_t bits = rows[y];
-    for (int x = 0; x < 8; ++x)
-      picture.set(left + x, top + y, (bits & (0x80 >> x)) != 0 ? colour : 0);
+  int left = 8 * (column - 1);
+  const int top = height * (row - 1);
+  for (char code : codes) {
+    const uint8_t* rows = glyph_rows(static_cast<uint8_t>(code));
+    picture.set_eight_column(left, top, height,
+                             [rows, ink](int y) { return bit_spreads[rows[y]] & ink; });
+    left += 8;
   }
 }
 
@@ -40,14 +67,11 @@ void xor_glyph(uint8_t code, int row, int column, uint8_t colour) {
   const uint8_t* rows = glyph_rows(code);
   const int left = 8 * (column - 1);
   const int top = height * (row - 1);
+  const uint64_t ink = (colour & 0x0F) * every_byte;
   platform::Framebuffer& picture = platform::framebuffer();
   for (int y = 0; y < height; ++y) {
-    const uint8_t bits = rows[y];
-    for (int x = 0; x < 8; ++x) {
-      if ((bits & (0x80 >> x)) == 0) continue;
-      const uint8_t old = picture.get(left + x, top + y);
-      picture.set(left + x, top + y, static_cast<uint8_t>((old ^ colour) & 0x0F));
-    }
+    const uint64_t old = picture.get_eight(left, top + y);
+    picture.set_eight(left, top + y, old ^ (bit_spreads[rows[y]] & ink));
   }
 }
 

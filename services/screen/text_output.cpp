@@ -41,9 +41,8 @@ bool fits_in_one_pass(Text text) {
 // glyph, with no wrap test per character.
 void print_in_one_pass(Text text) {
   ScreenState& s = state();
-  int column = s.cursor_column;
-  for (char c : text) draw_glyph(static_cast<uint8_t>(c), s.cursor_row, column++, s.foreground);
-  s.cursor_column = static_cast<uint8_t>(column);
+  draw_glyph_run(text, s.cursor_row, s.cursor_column, s.foreground);
+  s.cursor_column = static_cast<uint8_t>(s.cursor_column + text.size());
 }
 
 }  // namespace
