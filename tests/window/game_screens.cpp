@@ -3,6 +3,20 @@
 #include <map>
 
 namespace window_test {
+namespace {
+
+// The cell shows the glyph of `code`, with the mark's block over it if given.
+bool cell_shows(const ModePicture& picture, int row, int column, uint8_t code,
+                std::optional<MarkShape> mark) {
+  std::vector<uint8_t> expected = glyph_bits(picture.geometry, code);
+  if (mark) {
+    const std::vector<uint8_t> block = glyph_bits(picture.geometry, static_cast<uint8_t>(*mark));
+    for (size_t line = 0; line < expected.size(); ++line) expected[line] ^= block[line];
+  }
+  return cell_bits(picture, row, column) == expected;
+}
+
+}  // namespace
 
 std::string padded_row(const ModeGeometry& geometry, int column, std::string_view text) {
   std::string row(static_cast<size_t>(column - 1), ' ');
@@ -11,24 +25,47 @@ std::string padded_row(const ModeGeometry& geometry, int column, std::string_vie
   return row;
 }
 
-bool shows_only_rows(const ModePicture& picture,
-                     std::initializer_list<std::pair<int, std::string_view>> rows) {
-  const std::map<int, std::string_view> expected(rows.begin(), rows.end());
+bool shows_screen(const ModePicture& picture, ScreenRows rows, std::optional<CursorMark> mark) {
+  const std::map<int, std::string> expected(rows.begin(), rows.end());
   for (int row = 1; row <= picture.geometry.rows; ++row) {
     const auto found = expected.find(row);
-    const std::string_view text = found == expected.end() ? std::string_view{} : found->second;
-    if (row_text(picture, row) != padded_row(picture.geometry, 1, text)) return false;
+    const std::string text =
+        padded_row(picture.geometry, 1, found == expected.end() ? std::string() : found->second);
+    for (int column = 1; column <= picture.geometry.columns; ++column) {
+      const bool marked = mark && mark->row == row && mark->column == column;
+      const auto code = static_cast<uint8_t>(text[static_cast<size_t>(column - 1)]);
+      if (!cell_shows(picture, row, column, code,
+                      marked ? std::optional(mark->shape) : std::nullopt)) {
+        return false;
+      }
+    }
   }
   return true;
 }
 
 bool shows_title(const ModePicture& picture) {
-  constexpr std::string_view line_1 = "Mind-Nudge: The game that tests";
-  constexpr std::string_view line_2 = "your psi ability";
-  return shows_text(picture, 10, 4, line_1, magenta) &&
-         shows_text(picture, 11, 12, line_2, magenta) &&
-         shows_only_rows(picture, {{10, "   Mind-Nudge: The game that tests"},
-                                   {11, "           your psi ability"}});
+  return shows_text(picture, 10, 4, "Mind-Nudge: The game that tests", magenta) &&
+         shows_text(picture, 11, 12, "your psi ability", magenta) &&
+         shows_screen(picture, {{10, "   Mind-Nudge: The game that tests"},
+                                {11, "           your psi ability"}});
+}
+
+bool shows_choice_prompt(const ModePicture& picture, std::string_view typed) {
+  const std::string prompt_row = ">" + std::string(typed);
+  const int mark_column = static_cast<int>(prompt_row.size()) + 1;
+  return shows_text(picture, 1, 1, instructions.substr(0, 80), bright_white) &&
+         shows_screen(picture,
+                      {{1, std::string(instructions.substr(0, 80))},
+                       {2, std::string(instructions.substr(80))},
+                       {3, prompt_row}},
+                      CursorMark{3, mark_column});
+}
+
+bool shows_replay_question(const ModePicture& picture) {
+  const std::vector<uint8_t> block =
+      glyph_bits(picture.geometry, static_cast<uint8_t>(MarkShape::overwrite));
+  return shows_text(picture, 15, 1, replay_prompt, bright_white) &&
+         cell_bits(picture, 15, 44) == block;
 }
 
 }  // namespace window_test

@@ -2,26 +2,62 @@
 // The game's screens as the window should show them, checked on a picture read
 // back from the window.
 
+#include <gtest/gtest.h>
+
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "tests/window/mode_picture.h"
 
 namespace window_test {
 
 inline constexpr int magenta = 5;
+inline constexpr int light_green = 10;
+inline constexpr int light_cyan = 11;
 inline constexpr int bright_white = 15;
+
+inline constexpr std::string_view instructions =
+    " A line will be moving up and down. Your goal is to will the line to go to the   top or "
+    "bottom line. Would you like to will the moving line (U)p or (D)own?";
+inline constexpr std::string_view replay_prompt = "Would you like to (P)lay again, or (Q)uit? ";
+
+// The line editor's cursor mark: a block combined with the cell by exclusive or.
+enum class MarkShape : uint8_t { overwrite = 219, insert = 220 };  // full, lower half block
+struct CursorMark {
+  int row;
+  int column;
+  MarkShape shape = MarkShape::overwrite;
+};
+
+using ScreenRows = std::vector<std::pair<int, std::string>>;
 
 // The row's text padded with blanks to the full width of the mode.
 std::string padded_row(const ModeGeometry& geometry, int column, std::string_view text);
 
-// Rows of `picture` equal these texts (each placed from column 1 and padded)
-// and every other row is blank.
-bool shows_only_rows(const ModePicture& picture,
-                     std::initializer_list<std::pair<int, std::string_view>> rows);
+// Rows of `picture` hold these texts (each from column 1, padded with blanks),
+// every other row is blank, and the cell under `mark` shows its character with
+// the cursor mark over it.
+bool shows_screen(const ModePicture& picture, ScreenRows rows,
+                  std::optional<CursorMark> mark = std::nullopt);
 
 // The title screen in mode 7: the two lines at rows 10 and 11 in magenta and
 // nothing else.
 bool shows_title(const ModePicture& picture);
+
+// The instructions in mode 12 with `typed` after the ">" prompt on row 3 and
+// the overwrite mark after it.
+bool shows_choice_prompt(const ModePicture& picture, std::string_view typed = {});
+
+// The replay question on row 15 with the overwrite mark after it.
+bool shows_replay_question(const ModePicture& picture);
+
+// The field after a whole walk, with the replay question waiting: the two
+// marks, the trace only in column 470 between rows 40 and 440 in colours 10
+// and 11 from row 240 to one end, and the status line and the verdict that
+// this end and the player's choice give.
+testing::AssertionResult shows_finished_field(const ModePicture& picture, bool chose_down);
 
 }  // namespace window_test

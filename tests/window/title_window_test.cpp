@@ -18,7 +18,7 @@ bool title_gone(WindowSession& session) {
   return !now || !shows_title(*now);
 }
 
-TEST(TitleWindow, ShowsTheTitleInMagentaForAboutThreeSecondsThenEnds) {
+TEST(TitleWindow, ShowsTheTitleInMagentaForAboutThreeSecondsThenTheInstructions) {
   WindowSession session;
   ASSERT_TRUE(session.wait_for_picture(mode_7, 15000ms, shows_title))
       << session.screen_text(mode_7);
@@ -30,7 +30,9 @@ TEST(TitleWindow, ShowsTheTitleInMagentaForAboutThreeSecondsThenEnds) {
 
   ASSERT_TRUE(wait_until(6000ms, [&] { return title_gone(session); }));
   EXPECT_GE(seconds_since(shown), 2.0) << "the title must stay for its 55 ticks";
-  EXPECT_EQ(session.wait_exit(5000ms), 0);
+  EXPECT_TRUE(session.wait_for_picture(mode_12, 3000ms, [](const ModePicture& picture) {
+    return shows_choice_prompt(picture);
+  })) << session.screen_text(mode_12);
 }
 
 TEST(TitleWindow, PauseKeyHoldsTheTitleUntilALetterIsPressed) {
@@ -43,9 +45,11 @@ TEST(TitleWindow, PauseKeyHoldsTheTitleUntilALetterIsPressed) {
       4500ms - std::chrono::duration_cast<Milliseconds>(Clock::now() - shown);
   EXPECT_FALSE(wait_until(past_the_pause, [&] { return title_gone(session); }))
       << "the title went while held";
+  // The letter ends the hold and is taken by it: the prompt shows nothing typed.
   session.type("a");
-  EXPECT_TRUE(wait_until(5000ms, [&] { return title_gone(session); }));
-  EXPECT_EQ(session.wait_exit(5000ms), 0);
+  EXPECT_TRUE(session.wait_for_picture(mode_12, 5000ms, [](const ModePicture& picture) {
+    return shows_choice_prompt(picture);
+  })) << session.screen_text(mode_12);
 }
 
 // How a break is asked for, and where the program's standard streams go.
@@ -60,11 +64,32 @@ void PrintTo(const BreakCase& run, std::ostream* out) {
   *out << run.name;
 }
 
-class TitleBreak : public testing::TestWithParam<BreakCase> {};
-
 bool on_console(Stream stream) {
   return stream != Stream::pipe;
 }
+
+// "*Break*" at the cursor and the key wait's message on the next row.
+// The title's second line left the cursor on row 12. A real Ctrl+Break begins
+// with the Ctrl key going down, which alone ends the title's pause, so the
+// break may instead find the program at the ">" prompt already.
+bool shows_break(WindowSession& session, bool at_prompt_allowed) {
+  const std::string next_row(hit_any_key);
+  const std::optional<ModePicture> title = session.picture(mode_7);
+  if (title && shows_screen(*title, {{10, "   Mind-Nudge: The game that tests"},
+                                     {11, "           your psi ability"},
+                                     {12, "*Break*"},
+                                     {13, next_row}})) {
+    return true;
+  }
+  const std::optional<ModePicture> prompt = session.picture(mode_12);
+  return at_prompt_allowed && prompt &&
+         shows_screen(*prompt, {{1, std::string(instructions.substr(0, 80))},
+                                {2, std::string(instructions.substr(80))},
+                                {3, ">*Break*"},
+                                {4, next_row}});
+}
+
+class TitleBreak : public testing::TestWithParam<BreakCase> {};
 
 TEST_P(TitleBreak, WritesBreakThenWaitsForAKeyOnlyOnTheConsole) {
   const BreakCase& run = GetParam();
@@ -76,17 +101,11 @@ TEST_P(TitleBreak, WritesBreakThenWaitsForAKeyOnlyOnTheConsole) {
     session.press(XK_Pause, {XK_Control_L});
   }
 
+  // Without the key wait the window closes at once: the output is checked.
   const bool key_wait = on_console(run.input) && on_console(run.output);
-  if (on_console(run.output)) {
-    // Written at the cursor, which the title's second line left on row 12.
-    EXPECT_TRUE(session.wait_for_picture(mode_7, 5000ms, [](const ModePicture& picture) {
-      return row_text(picture, 12) == padded_row(mode_7, 1, "*Break*");
-    })) << session.screen_text(mode_7);
-  }
   if (key_wait) {
-    EXPECT_TRUE(session.wait_for_picture(mode_7, 5000ms, [](const ModePicture& picture) {
-      return row_text(picture, 13) == padded_row(mode_7, 1, hit_any_key);
-    })) << session.screen_text(mode_7);
+    EXPECT_TRUE(wait_until(5000ms, [&] { return shows_break(session, !run.by_sigint); }))
+        << session.screen_text(mode_7) << session.screen_text(mode_12);
     EXPECT_EQ(session.wait_exit(500ms), std::nullopt) << "it must wait for a key";
     session.type("a");
   }
@@ -105,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BreakCase{"terminal", Stream::terminal, Stream::terminal, false},
                     BreakCase{"null_device", Stream::null_device, Stream::null_device, false},
                     BreakCase{"output_to_pipe", Stream::null_device, Stream::pipe, false},
-                    BreakCase{"input_from_pipe", Stream::pipe, Stream::terminal, false},
+                    BreakCase{"input_from_pipe", Stream::pipe, Stream::terminal, true},
                     BreakCase{"sigint_on_terminal", Stream::terminal, Stream::terminal, true}),
     [](const testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
 

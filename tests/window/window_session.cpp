@@ -4,6 +4,9 @@
 #include <stdexcept>
 
 namespace window_test {
+namespace {
+constexpr std::string_view window_title = "Mind-Nudge";
+}
 
 ProgramSetup WindowSession::on_display(ProgramSetup setup, const XvfbServer& server) {
   setup.display = server.display_name();
@@ -20,7 +23,7 @@ WindowSession::WindowSession(ProgramSetup setup)
 Window WindowSession::wait_for_window() {
   std::optional<Window> found;
   wait_until(15000ms, [&] {
-    found = display_.find_window("Mind-Nudge");
+    found = display_.find_window(window_title);
     return found.has_value() || !program_.running();
   });
   if (!found) {
@@ -32,8 +35,27 @@ Window WindowSession::wait_for_window() {
   return *found;
 }
 
+bool WindowSession::follow_replaced_window() {
+  const std::optional<Window> found = display_.find_window(window_title);
+  if (!found || *found == window_) return false;
+  window_ = *found;
+  display_.focus(window_);
+  return true;
+}
+
+std::optional<Capture> WindowSession::capture() {
+  std::optional<Capture> captured = display_.capture(window_);
+  if (!captured && follow_replaced_window()) captured = display_.capture(window_);
+  return captured;
+}
+
+void WindowSession::request_close() {
+  follow_replaced_window();
+  display_.request_close(window_);
+}
+
 std::optional<ModePicture> WindowSession::picture(const ModeGeometry& geometry) {
-  const std::optional<Capture> captured = display_.capture(window_);
+  const std::optional<Capture> captured = capture();
   if (!captured) return {};
   return sample(*captured, geometry);
 }

@@ -26,8 +26,8 @@ class WindowSession {
 
   ProgramRun& program() { return program_; }
   XDisplay& x() { return display_; }
-  // The window's client area size.
-  std::optional<Capture> capture() { return display_.capture(window_); }
+  // The window's pixels now; nullopt once it is gone for good.
+  std::optional<Capture> capture();
 
   // The picture now, read as `geometry`; nullopt once the window is gone.
   std::optional<ModePicture> picture(const ModeGeometry& geometry);
@@ -41,12 +41,15 @@ class WindowSession {
   void press(KeySym key, std::initializer_list<KeySym> modifiers = {}) {
     display_.press(key, modifiers);
   }
-  void request_close() { display_.request_close(window_); }
+  void request_close();
   std::optional<int> wait_exit(Milliseconds timeout) { return program_.wait_exit(timeout); }
 
  private:
   static ProgramSetup on_display(ProgramSetup setup, const XvfbServer& server);
   Window wait_for_window();
+  // SDL may replace its first window by another of the same title (to give it
+  // the renderer's visual): the session follows it.
+  bool follow_replaced_window();
 
   XvfbServer server_;
   XDisplay display_;

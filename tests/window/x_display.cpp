@@ -147,16 +147,43 @@ void XDisplay::press(KeySym key, std::initializer_list<KeySym> modifiers) {
   }
 }
 
-void XDisplay::type(std::string_view text) {
-  for (const char character : text) {
-    // Printable ASCII characters are their own keysyms.
-    const KeySym key = character == '\n' ? XK_Return : static_cast<KeySym>(character);
-    const KeyCode code = XKeysymToKeycode(display_, key);
-    const bool shifted = code != 0 && XkbKeycodeToKeysym(display_, code, 0, 0) != key;
-    if (shifted) {
-      press(key, {XK_Shift_L});
+void XDisplay::type_character(char character) {
+  // Printable ASCII characters are their own keysyms.
+  const KeySym key = character == '\n' ? XK_Return : static_cast<KeySym>(character);
+  const KeyCode code = XKeysymToKeycode(display_, key);
+  if (code != 0 && XkbKeycodeToKeysym(display_, code, 0, 0) != key) {
+    press(key, {XK_Shift_L});
+  } else {
+    press(key);
+  }
+}
+
+void XDisplay::press_named(std::string_view name) {
+  KeySym modifier = NoSymbol;
+  for (const auto& [prefix, held] : {std::pair{"Ctrl+", XK_Control_L}, {"Shift+", XK_Shift_L}}) {
+    if (name.starts_with(prefix)) {
+      modifier = held;
+      name.remove_prefix(std::string_view(prefix).size());
+    }
+  }
+  const KeySym key = XStringToKeysym(std::string(name).c_str());
+  if (key == NoSymbol) throw std::runtime_error("no keysym named " + std::string(name));
+  if (modifier == NoSymbol) {
+    press(key);
+  } else {
+    press(key, {modifier});
+  }
+}
+
+void XDisplay::type(std::string_view keys) {
+  while (!keys.empty()) {
+    const size_t close = keys.find('}');
+    if (keys.front() == '{' && close != std::string_view::npos) {
+      press_named(keys.substr(1, close - 1));
+      keys.remove_prefix(close + 1);
     } else {
-      press(key);
+      type_character(keys.front());
+      keys.remove_prefix(1);
     }
   }
 }

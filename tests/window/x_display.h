@@ -38,13 +38,17 @@ class XDisplay {
 
   // One key pressed and released, with `modifiers` held around it.
   void press(KeySym key, std::initializer_list<KeySym> modifiers = {});
-  // Typed as a user types it: Shift where the character needs it.
-  void type(std::string_view text);
+  // Typed as a user types it: Shift where the character needs it. A key
+  // without a character goes in braces by its X keysym name, with "Ctrl+" or
+  // "Shift+" before the name when held: "ab{Left}{Ctrl+Left}{Return}".
+  void type(std::string_view keys);
   // The window manager's close request (WM_DELETE_WINDOW).
   void request_close(Window window);
 
  private:
   void send_key(KeyCode code, bool down);
+  void type_character(char character);
+  void press_named(std::string_view name);
   std::optional<std::string> window_name(Window window);
   std::optional<Window> find_below(Window parent, std::string_view title);
 

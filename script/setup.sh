@@ -1,0 +1,50 @@
+# Shared set-up for script/play and script/test, sourced by both: installs the
+# Debian packages that are missing (through sudo when not root) and nothing
+# else, and knows the build's common settings.
+
+# Packages needed to build and play.
+build_packages=(build-essential cmake ninja-build pkg-config clang libsdl2-dev libfreetype-dev
+  fonts-pc fonts-pc-extra libgtest-dev googletest libbenchmark-dev clang-format
+  libx11-dev libxtst-dev)
+# Packages needed only to run the tests.
+test_packages=(xvfb)
+
+jobs=$(nproc)
+
+# Installs those of the named packages that are not installed yet. A machine
+# that has them all is left alone: no apt-get update, no questions.
+ensure_packages() {
+  local missing=() package
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$'; then
+      missing+=("$package")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  echo "Installing missing packages: ${missing[*]}"
+  local as_root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "Missing packages (${missing[*]}) and no sudo: install them as root." >&2
+      return 1
+    fi
+    as_root=(sudo)
+  fi
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+    "${missing[@]}"
+}
+
+# Configures a build directory the first time (Ninja), then leaves its cache be.
+# Usage: configure_build DIR [cmake options...]
+configure_build() {
+  local dir=$1
+  shift
+  if [ -f "$dir/CMakeCache.txt" ]; then
+    cmake -S . -B "$dir" "$@"
+  else
+    cmake -S . -B "$dir" -G Ninja "$@"
+  fi
+}

@@ -1,0 +1,65 @@
+// Whole games in a real window: the choice, the walk on the field, the verdict,
+// the replay question, and the end or the next game.
+
+#include <gtest/gtest.h>
+
+#include "tests/window/game_screens.h"
+#include "tests/window/window_session.h"
+
+namespace window_test {
+namespace {
+
+struct GameCase {
+  const char* name;
+  bool during_title;  // keys typed while the title shows instead of at the prompt
+  std::string keys;
+  bool chose_down;
+};
+
+void PrintTo(const GameCase& game, std::ostream* out) {
+  *out << game.name;
+}
+
+// Answers the choice and waits for the replay question after the walk.
+void play_to_replay_question(WindowSession& session, const GameCase& game) {
+  ASSERT_TRUE(session.wait_for_picture(mode_7, 15000ms, shows_title));
+  if (!game.during_title) {
+    session.press(XK_Shift_L);
+    ASSERT_TRUE(session.wait_for_picture(mode_12, 5000ms, [](const ModePicture& picture) {
+      return shows_choice_prompt(picture);
+    })) << session.screen_text(mode_12);
+  }
+  session.type(game.keys);
+  ASSERT_TRUE(session.wait_for_picture(mode_12, 60000ms, shows_replay_question))
+      << session.screen_text(mode_12);
+  const std::optional<ModePicture> field = session.picture(mode_12);
+  ASSERT_TRUE(field);
+  EXPECT_TRUE(shows_finished_field(*field, game.chose_down)) << session.screen_text(mode_12);
+}
+
+class WholeGame : public testing::TestWithParam<GameCase> {};
+
+TEST_P(WholeGame, PlaysToAConsistentVerdictAndQuitsWithZero) {
+  WindowSession session;
+  ASSERT_NO_FATAL_FAILURE(play_to_replay_question(session, GetParam()));
+  session.type("q\n");
+  EXPECT_EQ(session.wait_exit(5000ms), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, WholeGame,
+    testing::Values(GameCase{"down", false, "d\n", true},
+                    GameCase{"enter_during_the_title_plays_up", true, "\n", false}),
+    [](const testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });
+
+TEST(WholeGameReplay, PStartsTheNextGameAtTheTitle) {
+  WindowSession session;
+  ASSERT_NO_FATAL_FAILURE(play_to_replay_question(session, {"first", false, "d\n", true}));
+  session.type("p\n");
+  ASSERT_NO_FATAL_FAILURE(play_to_replay_question(session, {"second", false, "u\n", false}));
+  session.type("q\n");
+  EXPECT_EQ(session.wait_exit(5000ms), 0);
+}
+
+}  // namespace
+}  // namespace window_test
