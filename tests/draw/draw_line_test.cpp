@@ -64,8 +64,10 @@ void draw(Segment s) {
                   static_cast<int16_t>(s.x2), static_cast<int16_t>(s.y2));
 }
 
-class DrawLine : public ::testing::Test {
+class LineFixture : public ::testing::Test {
  protected:
+  explicit LineFixture(int mode) { draw_test::start_in_mode(mode); }
+
   int between(int low, int high) {
     return low + static_cast<int>(generator_() % static_cast<uint32_t>(high - low + 1));
   }
@@ -79,8 +81,12 @@ class DrawLine : public ::testing::Test {
     return painted;
   }
 
-  platform::headless::HeadlessBackend& backend_ = draw_test::start_in_mode(12);
   std::mt19937 generator_{20240601};
+};
+
+class DrawLine : public LineFixture {
+ protected:
+  DrawLine() : LineFixture(12) {}
 };
 
 TEST_F(DrawLine, SegmentAndItsReversePaintTheClosedFormula) {
@@ -129,22 +135,28 @@ double distance_from_line(Pixel p, Segment s) {
   return std::abs(dy * (p.x - s.x1) - dx * (p.y - s.y1)) / std::hypot(dx, dy);
 }
 
-TEST_F(DrawLine, ClippedSegmentsStayInsideTheClipRectangleAndOnTheLine) {
+// In mode 7, whose smaller picture is quicker to read back after each segment.
+class DrawClippedLine : public LineFixture {
+ protected:
+  DrawClippedLine() : LineFixture(7) {}
+};
+
+TEST_F(DrawClippedLine, StaysInsideTheClipRectangleAndOnTheLine) {
   screen::ScreenState& state = screen::state();
-  state.clip_left = 100;
-  state.clip_top = 80;
-  state.clip_right = 300;
-  state.clip_bottom = 200;
+  state.clip_left = 60;
+  state.clip_top = 40;
+  state.clip_right = 200;
+  state.clip_bottom = 130;
   int painted_segments = 0;
   for (int n = 0; n < 3000; ++n) {
-    const Segment s{between(-900, 1300), between(-900, 1200), between(-900, 1300),
-                    between(-900, 1200)};
+    const Segment s{between(-900, 1100), between(-900, 1000), between(-900, 1100),
+                    between(-900, 1000)};
     draw(s);
     const Pixels painted = draw_test::painted_pixels();
-    draw_test::clear_area(0, 0, 639, 479);
+    draw_test::clear_area(0, 0, 319, 199);
     if (!painted.empty()) ++painted_segments;
     for (const Pixel& p : painted) {
-      ASSERT_TRUE(p.x >= 100 && p.x <= 300 && p.y >= 80 && p.y <= 200) << p.x << "," << p.y;
+      ASSERT_TRUE(p.x >= 60 && p.x <= 200 && p.y >= 40 && p.y <= 130) << p.x << "," << p.y;
       // Each boundary an end is moved to rounds it by up to half a pixel, from
       // the already rounded point of the boundary before; the raster adds up
       // to three quarters of a pixel.
@@ -152,7 +164,7 @@ TEST_F(DrawLine, ClippedSegmentsStayInsideTheClipRectangleAndOnTheLine) {
           << p.x << "," << p.y << " from " << s.x1 << "," << s.y1 << " to " << s.x2 << "," << s.y2;
     }
   }
-  EXPECT_GT(painted_segments, 300);  // the loop did exercise the clipping
+  EXPECT_GT(painted_segments, 200);  // the loop did exercise the clipping
 }
 
 }  // namespace
