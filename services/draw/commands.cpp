@@ -23,7 +23,7 @@ uint8_t drawing_colour_of(int16_t value) {
   return std::min(static_cast<uint8_t>(value), screen::state().max_colour);
 }
 
-// The unit direction of the moves "U" to "H".
+// The unit direction of a relative move.
 struct Direction {
   int16_t x;
   int16_t y;
@@ -93,63 +93,35 @@ void colour_command(CommandReader& reader) {
   screen::state().drawing_colour = drawing_colour_of(required_argument(reader));
 }
 
+// The relative moves "U" to "H" and their unit directions.
+struct Move {
+  char letter;
+  Direction direction;
+};
+constexpr Move move_table[] = {
+    {'U', {0, -1}}, {'D', {0, 1}}, {'L', {-1, 0}}, {'R', {1, 0}},
+    {'E', {1, -1}}, {'F', {1, 1}}, {'G', {-1, 1}}, {'H', {-1, -1}},
+};
+
+// The other commands. "X", which would run the text of one of the program's
+// variables, is missing: this program has none, so "X" is refused like every
+// other character that is not a command.
 struct Command {
   char letter;
   void (*run)(CommandReader& reader);
 };
-
-// The commands in the order they are looked up. "X", which would run the text
-// of one of the program's variables, is missing: this program has none, so
-// "X" is refused like every other character that is not a command.
 constexpr Command command_table[] = {
-    {'U',
-     [](CommandReader& reader) {
-       move_by({0, -1}, reader);
-     }},
-    {'D',
-     [](CommandReader& reader) {
-       move_by({0, 1}, reader);
-     }},
-    {'L',
-     [](CommandReader& reader) {
-       move_by({-1, 0}, reader);
-     }},
-    {'R',
-     [](CommandReader& reader) {
-       move_by({1, 0}, reader);
-     }},
-    {'M', move_command},
-    {'E',
-     [](CommandReader& reader) {
-       move_by({1, -1}, reader);
-     }},
-    {'F',
-     [](CommandReader& reader) {
-       move_by({1, 1}, reader);
-     }},
-    {'G',
-     [](CommandReader& reader) {
-       move_by({-1, 1}, reader);
-     }},
-    {'H',
-     [](CommandReader& reader) {
-       move_by({-1, -1}, reader);
-     }},
-    {'A', angle_command},
-    {'T', turn_command},
-    {'B', skip_draw_prefix},
-    {'N', keep_pen_prefix},
-    {'C', colour_command},
-    {'S', scale_command},
-    {'P', paint_command},
+    {'M', move_command},    {'A', angle_command},  {'T', turn_command},  {'B', skip_draw_prefix},
+    {'N', keep_pen_prefix}, {'C', colour_command}, {'S', scale_command}, {'P', paint_command},
 };
 
 // Carries out the command of `letter`, looked up by its low 7 bits.
 void run_command(int letter, CommandReader& reader) {
   const int key = letter & 0x7F;
-  for (const Command& command : command_table) {
+  for (const Move& move : move_table)
+    if (move.letter == key) return move_by(move.direction, reader);
+  for (const Command& command : command_table)
     if (command.letter == key) return command.run(reader);
-  }
   fail(ErrorCode::illegal_function_call);
 }
 
