@@ -119,6 +119,13 @@ bool start_audio() {
 int run(void (*program)()) {
   install_signal_handlers();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A 640 x 480 indexed picture needs no graphics card: SDL's own renderer
+  // starts in a few milliseconds and keeps the process small, where loading
+  // an OpenGL driver (a software one on many machines) takes tens of
+  // megabytes and a tenth of a second. The environment can still choose
+  // another renderer (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION).
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Window window;
   const bool display_open = open_window(window);
   Bell bell;
