@@ -36,14 +36,8 @@ bool cell_on_picture(int row, int column) {
 }  // namespace
 
 void draw_glyph(uint8_t code, int row, int column, uint8_t colour) {
-  if (!cell_on_picture(row, column)) return;
-  const int height = state().cell_height;
-  const uint8_t* rows = glyph_rows(code);
-  const int left = 8 * (column - 1);
-  const int top = height * (row - 1);
-  const uint64_t ink = colour * every_byte;
-  platform::framebuffer().set_eight_column(
-      left, top, height, [rows, ink](int y) { return bit_spreads[rows[y]] & ink; });
+  const char one = static_cast<char>(code);
+  draw_glyph_run(std::string_view(&one, 1), row, column, colour);
 }
 
 void draw_glyph_run(std::string_view codes, int row, int column, uint8_t colour) {

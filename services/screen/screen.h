@@ -79,9 +79,6 @@ void reset_screen_service();
 // True while the current mode is a text mode (only the start-up screen here).
 bool in_text_mode();
 
-// The default 16-colour palette, loaded on every mode switch.
-const platform::Palette& default_palette();
-
 // The operations. Numeric arguments outside 0 to 255, and every other refusal,
 // end the program with "Illegal function call".
 void set_screen_mode(int mode);

@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 #include "services/draw/draw.h"
 #include "services/lifecycle/fatal_error.h"
+#include "services/screen/default_palette.h"
 #include "services/screen/screen.h"
 #include "services/screen/text_cells.h"
 
@@ -62,7 +63,7 @@ void set_screen_mode(int mode) {
   s.clip_right = static_cast<int16_t>(s.pixel_width - 1);
   s.clip_bottom = static_cast<int16_t>(s.pixel_height - 1);
   reset_pen();
-  s.palette = default_palette();
+  s.palette = default_palette;
   platform::framebuffer().set_palette(s.palette);
   picture_changed();
 }

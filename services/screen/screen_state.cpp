@@ -6,33 +6,10 @@ namespace {
 
 ScreenState the_state;
 
-constexpr platform::Palette the_default_palette{{
-    {0, 0, 0},
-    {0, 0, 42},
-    {0, 42, 0},
-    {0, 42, 42},
-    {42, 0, 0},
-    {42, 0, 42},
-    {42, 21, 0},
-    {42, 42, 42},
-    {21, 21, 21},
-    {21, 21, 63},
-    {21, 63, 21},
-    {21, 63, 63},
-    {63, 21, 21},
-    {63, 21, 63},
-    {63, 63, 21},
-    {63, 63, 63},
-}};
-
 }  // namespace
 
 ScreenState& state() {
   return the_state;
-}
-
-const platform::Palette& default_palette() {
-  return the_default_palette;
 }
 
 void reset_screen_service() {

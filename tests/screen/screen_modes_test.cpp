@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
+#include "services/screen/default_palette.h"
 #include "tests/screen/screen_test_helpers.h"
 
 namespace {
@@ -35,7 +36,7 @@ TEST_F(ScreenModes, ModeSwitchResetsColoursCursorPenAndPicture) {
   EXPECT_EQ(s.clip_right, 639);
   EXPECT_EQ(s.clip_bottom, 479);
   EXPECT_EQ(platform::framebuffer().width(), 640);
-  EXPECT_EQ(platform::framebuffer().palette(), screen::default_palette());
+  EXPECT_EQ(platform::framebuffer().palette(), screen::default_palette);
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) ASSERT_EQ(platform::framebuffer().get(x, y), 0);
 }

@@ -7,35 +7,17 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
+#include "services/screen/default_palette.h"
 
 namespace {
 
 using platform::PcKey;
 
-constexpr platform::Palette test_palette = {{
-    {0, 0, 0},
-    {0, 0, 42},
-    {0, 42, 0},
-    {0, 42, 42},
-    {42, 0, 0},
-    {42, 0, 42},
-    {42, 21, 0},
-    {42, 42, 42},
-    {21, 21, 21},
-    {21, 21, 63},
-    {21, 63, 21},
-    {21, 63, 63},
-    {63, 21, 21},
-    {63, 21, 63},
-    {63, 63, 21},
-    {63, 63, 63},
-}};
-
 // Colour bars in the top half, a one-pixel checkerboard below, a white frame.
 void draw_pattern(int width, int height) {
   platform::Framebuffer& picture = platform::framebuffer();
   picture.set_size(width, height);
-  picture.set_palette(test_palette);
+  picture.set_palette(screen::default_palette);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const bool edge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
