@@ -9,7 +9,8 @@ build_packages=(build-essential cmake ninja-build pkg-config clang libsdl2-dev l
 # Packages needed only to run the tests.
 test_packages=(xvfb)
 
-jobs=$(nproc)
+# MIND_NUDGE_JOBS limits the parallel build and test jobs (default: every core).
+jobs=${MIND_NUDGE_JOBS:-$(nproc)}
 
 # Installs those of the named packages that are not installed yet. A machine
 # that has them all is left alone: no apt-get update, no questions.

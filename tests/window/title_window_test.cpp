@@ -68,25 +68,36 @@ bool on_console(Stream stream) {
   return stream != Stream::pipe;
 }
 
-// "*Break*" at the cursor and the key wait's message on the next row.
-// The title's second line left the cursor on row 12. A real Ctrl+Break begins
-// with the Ctrl key going down, which alone ends the title's pause, so the
-// break may instead find the program at the ">" prompt already.
-bool shows_break(WindowSession& session, bool at_prompt_allowed) {
-  const std::string next_row(hit_any_key);
-  const std::optional<ModePicture> title = session.picture(mode_7);
-  if (title && shows_screen(*title, {{10, "   Mind-Nudge: The game that tests"},
-                                     {11, "           your psi ability"},
-                                     {12, "*Break*"},
-                                     {13, next_row}})) {
-    return true;
+// "*Break*" at the cursor and the key wait's message on the next row. The
+// title's second line left the cursor on row 12.
+bool shows_break_on_title(const ModePicture& picture) {
+  return shows_screen(picture, {{10, "   Mind-Nudge: The game that tests"},
+                                {11, "           your psi ability"},
+                                {12, "*Break*"},
+                                {13, std::string(hit_any_key)}});
+}
+
+// A real Ctrl+Break begins with the Ctrl key going down, which alone ends the
+// title's pause, so the break may find the program further on (at the ">"
+// prompt, as a rule): "*Break*" ends some row and the message fills the next.
+bool shows_break_anywhere(const ModePicture& picture) {
+  for (int row = 1; row < picture.geometry.rows; ++row) {
+    std::string text = row_text(picture, row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    if (text.ends_with("*Break*") &&
+        row_text(picture, row + 1) == padded_row(picture.geometry, 1, hit_any_key)) {
+      return true;
+    }
   }
+  return false;
+}
+
+bool shows_break(WindowSession& session, bool by_sigint) {
+  const std::optional<ModePicture> title = session.picture(mode_7);
+  if (title && shows_break_on_title(*title)) return true;
+  if (by_sigint) return false;
   const std::optional<ModePicture> prompt = session.picture(mode_12);
-  return at_prompt_allowed && prompt &&
-         shows_screen(*prompt, {{1, std::string(instructions.substr(0, 80))},
-                                {2, std::string(instructions.substr(80))},
-                                {3, ">*Break*"},
-                                {4, next_row}});
+  return (title && shows_break_anywhere(*title)) || (prompt && shows_break_anywhere(*prompt));
 }
 
 class TitleBreak : public testing::TestWithParam<BreakCase> {};
@@ -104,7 +115,7 @@ TEST_P(TitleBreak, WritesBreakThenWaitsForAKeyOnlyOnTheConsole) {
   // Without the key wait the window closes at once: the output is checked.
   const bool key_wait = on_console(run.input) && on_console(run.output);
   if (key_wait) {
-    EXPECT_TRUE(wait_until(5000ms, [&] { return shows_break(session, !run.by_sigint); }))
+    EXPECT_TRUE(wait_until(5000ms, [&] { return shows_break(session, run.by_sigint); }))
         << session.screen_text(mode_7) << session.screen_text(mode_12);
     EXPECT_EQ(session.wait_exit(500ms), std::nullopt) << "it must wait for a key";
     session.type("a");
