@@ -15,9 +15,10 @@ jobs=${MIND_NUDGE_JOBS:-$(nproc)}
 # Installs those of the named packages that are not installed yet. A machine
 # that has them all is left alone: no apt-get update, no questions.
 ensure_packages() {
-  local missing=() package
+  local missing=() package status
   for package in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$'; then
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    if [ "$status" != "install ok installed" ]; then
       missing+=("$package")
     fi
   done
