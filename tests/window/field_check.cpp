@@ -83,9 +83,11 @@ testing::AssertionResult find_trace(const ModePicture& picture, Trace& trace) {
   return testing::AssertionSuccess();
 }
 
-testing::AssertionResult check_texts(const ModePicture& picture, bool ended_up, bool won) {
-  const std::string status = std::string("Currently more: ") + (ended_up ? "UP  " : "DOWN");
-  const std::string_view verdict = won ? "You Win!" : "You Lose!";
+testing::AssertionResult check_texts(const ModePicture& picture, Direction ended,
+                                     Direction chosen) {
+  const std::string status =
+      std::string("Currently more: ") + (ended == Direction::up ? "UP  " : "DOWN");
+  const std::string_view verdict = ended == chosen ? "You Win!" : "You Lose!";
   const bool texts = shows_text(picture, 12, 1, text_cells("Mind-Nudge Stats:"), bright_white) &&
                      shows_text(picture, 13, 1, text_cells(status), bright_white) &&
                      shows_text(picture, 14, 1, text_cells(verdict), bright_white) &&
@@ -97,7 +99,7 @@ testing::AssertionResult check_texts(const ModePicture& picture, bool ended_up, 
 
 }  // namespace
 
-testing::AssertionResult shows_finished_field(const ModePicture& picture, bool chose_down) {
+testing::AssertionResult shows_finished_field(const ModePicture& picture, Direction chosen) {
   Trace trace;
   testing::AssertionResult result = find_trace(picture, trace);
   if (!result) return result;
@@ -111,7 +113,7 @@ testing::AssertionResult shows_finished_field(const ModePicture& picture, bool c
   }
   result = check_marks_and_blanks(picture);
   if (!result) return result;
-  return check_texts(picture, ended_up, chose_down != ended_up);
+  return check_texts(picture, ended_up ? Direction::up : Direction::down, chosen);
 }
 
 }  // namespace window_test

@@ -32,6 +32,9 @@ struct CursorMark {
   MarkShape shape = MarkShape::overwrite;
 };
 
+// The player's choice, and the side at which a walk ended.
+enum class Direction : uint8_t { up, down };
+
 using ScreenRows = std::vector<std::pair<int, std::string>>;
 
 // The row's text padded with blanks to the full width of the mode.
@@ -58,6 +61,6 @@ bool shows_replay_question(const ModePicture& picture);
 // marks, the trace only in column 470 between rows 40 and 440 in colours 10
 // and 11 from row 240 to one end, and the status line and the verdict that
 // this end and the player's choice give.
-testing::AssertionResult shows_finished_field(const ModePicture& picture, bool chose_down);
+testing::AssertionResult shows_finished_field(const ModePicture& picture, Direction chosen);
 
 }  // namespace window_test

@@ -9,11 +9,14 @@
 namespace window_test {
 namespace {
 
+// When the choice is typed: at the ">" prompt, or already while the title shows.
+enum class TypedAt : uint8_t { prompt, title };
+
 struct GameCase {
   const char* name;
-  bool during_title;  // keys typed while the title shows instead of at the prompt
+  TypedAt typed_at;
   std::string keys;
-  bool chose_down;
+  Direction chosen;
 };
 
 void PrintTo(const GameCase& game, std::ostream* out) {
@@ -23,7 +26,7 @@ void PrintTo(const GameCase& game, std::ostream* out) {
 // Answers the choice and waits for the replay question after the walk.
 void play_to_replay_question(WindowSession& session, const GameCase& game) {
   ASSERT_TRUE(session.wait_for_picture(mode_7, 15000ms, shows_title));
-  if (!game.during_title) {
+  if (game.typed_at == TypedAt::prompt) {
     session.press(XK_Shift_L);
     ASSERT_TRUE(session.wait_for_picture(mode_12, 5000ms, [](const ModePicture& picture) {
       return shows_choice_prompt(picture);
@@ -34,7 +37,7 @@ void play_to_replay_question(WindowSession& session, const GameCase& game) {
       << session.screen_text(mode_12);
   const std::optional<ModePicture> field = session.picture(mode_12);
   ASSERT_TRUE(field);
-  EXPECT_TRUE(shows_finished_field(*field, game.chose_down)) << session.screen_text(mode_12);
+  EXPECT_TRUE(shows_finished_field(*field, game.chosen)) << session.screen_text(mode_12);
 }
 
 class WholeGame : public testing::TestWithParam<GameCase> {};
@@ -46,17 +49,21 @@ TEST_P(WholeGame, PlaysToAConsistentVerdictAndQuitsWithZero) {
   EXPECT_EQ(session.wait_exit(5000ms), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, WholeGame,
-    testing::Values(GameCase{"down", false, "d\n", true},
-                    GameCase{"enter_during_the_title_plays_up", true, "\n", false}),
-    [](const testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, WholeGame,
+                         testing::Values(GameCase{"down", TypedAt::prompt, "d\n", Direction::down},
+                                         GameCase{"enter_during_the_title_plays_up", TypedAt::title,
+                                                  "\n", Direction::up}),
+                         [](const testing::TestParamInfo<GameCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(WholeGameReplay, PStartsTheNextGameAtTheTitle) {
   WindowSession session;
-  ASSERT_NO_FATAL_FAILURE(play_to_replay_question(session, {"first", false, "d\n", true}));
+  ASSERT_NO_FATAL_FAILURE(
+      play_to_replay_question(session, {"first", TypedAt::prompt, "d\n", Direction::down}));
   session.type("p\n");
-  ASSERT_NO_FATAL_FAILURE(play_to_replay_question(session, {"second", false, "u\n", false}));
+  ASSERT_NO_FATAL_FAILURE(
+      play_to_replay_question(session, {"second", TypedAt::prompt, "u\n", Direction::up}));
   session.type("q\n");
   EXPECT_EQ(session.wait_exit(5000ms), 0);
 }

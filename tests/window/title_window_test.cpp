@@ -52,12 +52,15 @@ TEST(TitleWindow, PauseKeyHoldsTheTitleUntilALetterIsPressed) {
   })) << session.screen_text(mode_12);
 }
 
+// How a break is asked for: Ctrl+Break in the window, or SIGINT.
+enum class BreakBy : uint8_t { keys, sigint };
+
 // How a break is asked for, and where the program's standard streams go.
 struct BreakCase {
   const char* name;
   Stream input;
   Stream output;
-  bool by_sigint;  // SIGINT instead of Ctrl+Break in the window
+  BreakBy by;
 };
 
 void PrintTo(const BreakCase& run, std::ostream* out) {
@@ -92,10 +95,10 @@ bool shows_break_anywhere(const ModePicture& picture) {
   return false;
 }
 
-bool shows_break(WindowSession& session, bool by_sigint) {
+bool shows_break(WindowSession& session, BreakBy by) {
   const std::optional<ModePicture> title = session.picture(mode_7);
   if (title && shows_break_on_title(*title)) return true;
-  if (by_sigint) return false;
+  if (by == BreakBy::sigint) return false;
   const std::optional<ModePicture> prompt = session.picture(mode_12);
   return (title && shows_break_anywhere(*title)) || (prompt && shows_break_anywhere(*prompt));
 }
@@ -106,7 +109,7 @@ TEST_P(TitleBreak, WritesBreakThenWaitsForAKeyOnlyOnTheConsole) {
   const BreakCase& run = GetParam();
   WindowSession session(with_streams(run.input, run.output));
   ASSERT_TRUE(session.wait_for_picture(mode_7, 15000ms, shows_title));
-  if (run.by_sigint) {
+  if (run.by == BreakBy::sigint) {
     session.program().send_signal(SIGINT);
   } else {
     session.press(XK_Pause, {XK_Control_L});
@@ -115,7 +118,7 @@ TEST_P(TitleBreak, WritesBreakThenWaitsForAKeyOnlyOnTheConsole) {
   // Without the key wait the window closes at once: the output is checked.
   const bool key_wait = on_console(run.input) && on_console(run.output);
   if (key_wait) {
-    EXPECT_TRUE(wait_until(5000ms, [&] { return shows_break(session, run.by_sigint); }))
+    EXPECT_TRUE(wait_until(5000ms, [&] { return shows_break(session, run.by); }))
         << session.screen_text(mode_7) << session.screen_text(mode_12);
     EXPECT_EQ(session.wait_exit(500ms), std::nullopt) << "it must wait for a key";
     session.type("a");
@@ -132,11 +135,12 @@ TEST_P(TitleBreak, WritesBreakThenWaitsForAKeyOnlyOnTheConsole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, TitleBreak,
-    testing::Values(BreakCase{"terminal", Stream::terminal, Stream::terminal, false},
-                    BreakCase{"null_device", Stream::null_device, Stream::null_device, false},
-                    BreakCase{"output_to_pipe", Stream::null_device, Stream::pipe, false},
-                    BreakCase{"input_from_pipe", Stream::pipe, Stream::terminal, true},
-                    BreakCase{"sigint_on_terminal", Stream::terminal, Stream::terminal, true}),
+    testing::Values(
+        BreakCase{"terminal", Stream::terminal, Stream::terminal, BreakBy::keys},
+        BreakCase{"null_device", Stream::null_device, Stream::null_device, BreakBy::keys},
+        BreakCase{"output_to_pipe", Stream::null_device, Stream::pipe, BreakBy::keys},
+        BreakCase{"input_from_pipe", Stream::pipe, Stream::terminal, BreakBy::sigint},
+        BreakCase{"sigint_on_terminal", Stream::terminal, Stream::terminal, BreakBy::sigint}),
     [](const testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
 
 // A close request and SIGTERM end the program at once: no key wait, even with

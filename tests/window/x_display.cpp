@@ -130,20 +130,21 @@ std::optional<Capture> XDisplay::capture(Window window) {
   return capture;
 }
 
-void XDisplay::send_key(KeyCode code, bool down) {
-  XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
+void XDisplay::send_key(KeyCode code, KeyMotion motion) {
+  XTestFakeKeyEvent(display_, code, motion == KeyMotion::press ? True : False, CurrentTime);
   XSync(display_, False);
   pace_keys();
 }
 
 void XDisplay::press(KeySym key, std::initializer_list<KeySym> modifiers) {
-  for (KeySym modifier : modifiers) send_key(XKeysymToKeycode(display_, modifier), true);
+  for (KeySym modifier : modifiers)
+    send_key(XKeysymToKeycode(display_, modifier), KeyMotion::press);
   const KeyCode code = XKeysymToKeycode(display_, key);
   if (code == 0) throw std::runtime_error("no key gives keysym " + std::to_string(key));
-  send_key(code, true);
-  send_key(code, false);
+  send_key(code, KeyMotion::press);
+  send_key(code, KeyMotion::release);
   for (auto modifier = std::rbegin(modifiers); modifier != std::rend(modifiers); ++modifier) {
-    send_key(XKeysymToKeycode(display_, *modifier), false);
+    send_key(XKeysymToKeycode(display_, *modifier), KeyMotion::release);
   }
 }
 

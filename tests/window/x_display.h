@@ -46,7 +46,8 @@ class XDisplay {
   void request_close(Window window);
 
  private:
-  void send_key(KeyCode code, bool down);
+  enum class KeyMotion : uint8_t { press, release };
+  void send_key(KeyCode code, KeyMotion motion);
   void type_character(char character);
   void press_named(std::string_view name);
   std::optional<std::string> window_name(Window window);
