@@ -61,6 +61,18 @@ bool shows_choice_prompt(const ModePicture& picture, std::string_view typed) {
                       CursorMark{3, mark_column});
 }
 
+bool shows_break_then_key_wait(const ModePicture& picture) {
+  for (int row = 1; row < picture.geometry.rows; ++row) {
+    std::string text = row_text(picture, row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    if (text.ends_with("*Break*") &&
+        row_text(picture, row + 1) == padded_row(picture.geometry, 1, hit_any_key)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool shows_replay_question(const ModePicture& picture) {
   const std::vector<uint8_t> block =
       glyph_bits(picture.geometry, static_cast<uint8_t>(MarkShape::overwrite));

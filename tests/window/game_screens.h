@@ -23,6 +23,7 @@ inline constexpr std::string_view instructions =
     " A line will be moving up and down. Your goal is to will the line to go to the   top or "
     "bottom line. Would you like to will the moving line (U)p or (D)own?";
 inline constexpr std::string_view replay_prompt = "Would you like to (P)lay again, or (Q)uit? ";
+inline constexpr std::string_view hit_any_key = "Hit any key to return to system";
 
 // The line editor's cursor mark: a block combined with the cell by exclusive or.
 enum class MarkShape : uint8_t { overwrite = 219, insert = 220 };  // full, lower half block
@@ -53,6 +54,9 @@ bool shows_title(const ModePicture& picture);
 // The instructions in mode 12 with `typed` after the ">" prompt on row 3 and
 // the overwrite mark after it.
 bool shows_choice_prompt(const ModePicture& picture, std::string_view typed = {});
+
+// "*Break*" ends some row and the key wait's message fills the next.
+bool shows_break_then_key_wait(const ModePicture& picture);
 
 // The replay question on row 15 with the overwrite mark after it.
 bool shows_replay_question(const ModePicture& picture);

@@ -72,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string(79, 'a') + "{Left}",
                  {{3, row_of_a}},
                  {3, 80}},
+        EditCase{"hold_takes_the_key_that_ends_it", "{Ctrl+Num_Lock}xy", {{3, ">y"}}, {3, 3}},
         EditCase{"comma_gives_redo_from_start",
                  "d,u{Return}",
                  {{3, ">d,u"}, {5, "Redo from start"}, {6, ">"}},
@@ -86,6 +87,24 @@ TEST(PromptWindow, LetterTypedDuringTheTitleIsTheAnswersFirstCharacter) {
   EXPECT_TRUE(session.wait_for_picture(mode_12, 5000ms, [](const ModePicture& picture) {
     return shows_choice_prompt(picture, "d");
   })) << session.screen_text(mode_12);
+}
+
+// Ctrl+C and Ctrl+Break at the prompt stop the program: "*Break*" at the
+// cursor, the key wait's message below, and a key ends it with 0.
+TEST(PromptWindow, CtrlCAndCtrlBreakStopAtTheCursor) {
+  for (const std::string_view break_key : {"{Ctrl+c}", "{Ctrl+Pause}"}) {
+    SCOPED_TRACE(break_key);
+    WindowSession session;
+    ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
+    session.type("ab" + std::string(break_key));
+    EXPECT_TRUE(session.wait_for_picture(mode_12, 5000ms, [](const ModePicture& picture) {
+      return shows_screen(picture, {{1, std::string(instructions.substr(0, 80))},
+                                    {2, std::string(instructions.substr(80))},
+                                    {3, ">ab*Break*"},
+                                    {4, std::string(hit_any_key)}});
+    })) << session.screen_text(mode_12);
+    EXPECT_EQ(session.answer_key_wait(5000ms), 0);
+  }
 }
 
 }  // namespace

@@ -10,8 +10,6 @@
 namespace window_test {
 namespace {
 
-constexpr std::string_view hit_any_key = "Hit any key to return to system";
-
 bool title_gone(WindowSession& session) {
   if (!session.program().running()) return true;
   const std::optional<ModePicture> now = session.picture(mode_7);
@@ -80,27 +78,16 @@ bool shows_break_on_title(const ModePicture& picture) {
                                 {13, std::string(hit_any_key)}});
 }
 
-// A real Ctrl+Break begins with the Ctrl key going down, which alone ends the
-// title's pause, so the break may find the program further on (at the ">"
-// prompt, as a rule): "*Break*" ends some row and the message fills the next.
-bool shows_break_anywhere(const ModePicture& picture) {
-  for (int row = 1; row < picture.geometry.rows; ++row) {
-    std::string text = row_text(picture, row);
-    text.erase(text.find_last_not_of(' ') + 1);
-    if (text.ends_with("*Break*") &&
-        row_text(picture, row + 1) == padded_row(picture.geometry, 1, hit_any_key)) {
-      return true;
-    }
-  }
-  return false;
-}
-
 bool shows_break(WindowSession& session, BreakBy by) {
   const std::optional<ModePicture> title = session.picture(mode_7);
   if (title && shows_break_on_title(*title)) return true;
+  // A real Ctrl+Break begins with the Ctrl key going down, which alone ends
+  // the title's pause, so the break may find the program further on (at the
+  // ">" prompt, as a rule).
   if (by == BreakBy::sigint) return false;
   const std::optional<ModePicture> prompt = session.picture(mode_12);
-  return (title && shows_break_anywhere(*title)) || (prompt && shows_break_anywhere(*prompt));
+  return (title && shows_break_then_key_wait(*title)) ||
+         (prompt && shows_break_then_key_wait(*prompt));
 }
 
 class TitleBreak : public testing::TestWithParam<BreakCase> {};
@@ -121,7 +108,7 @@ TEST_P(TitleBreak, WritesBreakThenWaitsForAKeyOnlyOnTheConsole) {
     EXPECT_TRUE(wait_until(5000ms, [&] { return shows_break(session, run.by); }))
         << session.screen_text(mode_7) << session.screen_text(mode_12);
     EXPECT_EQ(session.wait_exit(500ms), std::nullopt) << "it must wait for a key";
-    session.type("a");
+    EXPECT_EQ(session.answer_key_wait(5000ms), 0);
   }
   EXPECT_EQ(session.wait_exit(5000ms), 0);
 

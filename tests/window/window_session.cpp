@@ -49,6 +49,14 @@ std::optional<Capture> WindowSession::capture() {
   return captured;
 }
 
+std::optional<int> WindowSession::answer_key_wait(Milliseconds timeout) {
+  wait_until(timeout, [&] {
+    type("x");
+    return program_.wait_exit(250ms).has_value();
+  });
+  return program_.wait_exit(0ms);
+}
+
 void WindowSession::request_close() {
   follow_replaced_window();
   display_.request_close(window_);

@@ -43,6 +43,10 @@ class WindowSession {
   }
   void request_close();
   std::optional<int> wait_exit(Milliseconds timeout) { return program_.wait_exit(timeout); }
+  // Answers the key wait after a break or a report: a key now and then until
+  // the program ends, since keys typed during the wait's short delay before it
+  // empties the queue are discarded.
+  std::optional<int> answer_key_wait(Milliseconds timeout);
 
  private:
   static ProgramSetup on_display(ProgramSetup setup, const XvfbServer& server);
