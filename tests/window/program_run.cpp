@@ -75,7 +75,10 @@ ProgramRun::ProgramRun(const ProgramSetup& setup) {
   if (setup.output == Stream::pipe && pipe2(output_pipe, O_CLOEXEC) != 0) {
     throw std::runtime_error("output pipe failed");
   }
-  fcntl(terminal_master, F_SETFD, FD_CLOEXEC);
+  // Only the copies on the child's standard streams stay open across exec.
+  for (int fd : {terminal_master, terminal_slave}) {
+    if (fd >= 0) fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
   start_child(setup, terminal_slave, input_pipe[0], output_pipe[1]);
 
   for (int fd : {terminal_slave, input_pipe[0], output_pipe[1]}) {
