@@ -68,17 +68,21 @@ uint32_t palette_rgb(int colour) {
                                level_to_8_bits(levels[2]));
 }
 
+PictureArea picture_area(int window_width, int window_height) {
+  const int factor = std::min(window_width / 640, window_height / 480);
+  const int width = factor >= 1 ? 640 * factor : std::min(window_width, window_height * 4 / 3);
+  const int height = width * 3 / 4;
+  return {(window_width - width) / 2, (window_height - height) / 2, width, height};
+}
+
 ModePicture sample(const Capture& capture, const ModeGeometry& geometry) {
-  const int shown_width = std::min(capture.width, capture.height * 4 / 3);
-  const int shown_height = shown_width * 3 / 4;
-  const int left = (capture.width - shown_width) / 2;
-  const int top = (capture.height - shown_height) / 2;
+  const PictureArea area = picture_area(capture.width, capture.height);
   ModePicture picture{geometry, {}};
   picture.colours.reserve(static_cast<size_t>(geometry.width) * geometry.height);
   for (int y = 0; y < geometry.height; ++y) {
-    const int window_y = top + (2 * y + 1) * shown_height / (2 * geometry.height);
+    const int window_y = area.top + (2 * y + 1) * area.height / (2 * geometry.height);
     for (int x = 0; x < geometry.width; ++x) {
-      const int window_x = left + (2 * x + 1) * shown_width / (2 * geometry.width);
+      const int window_x = area.left + (2 * x + 1) * area.width / (2 * geometry.width);
       picture.colours.push_back(nearest_colour(capture.at(window_x, window_y)));
     }
   }

@@ -36,8 +36,18 @@ struct ModePicture {
   int at(int x, int y) const { return colours[static_cast<size_t>(y) * geometry.width + x]; }
 };
 
-// The window shows the picture as the largest 4:3 rectangle that fits,
-// centred; each mode pixel is read at the window pixel under its centre.
+// Where the window shows the picture: 640k x 480k for the largest whole k
+// that fits, centred on black; scaled down keeping 4:3 when the window is
+// smaller than 640 x 480.
+struct PictureArea {
+  int left;
+  int top;
+  int width;
+  int height;
+};
+PictureArea picture_area(int window_width, int window_height);
+
+// Each mode pixel read at the window pixel under its centre.
 ModePicture sample(const Capture& capture, const ModeGeometry& geometry);
 
 // One cell's lit pixels (any colour but 0), a byte per pixel row, bit 7 the

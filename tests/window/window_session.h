@@ -42,6 +42,7 @@ class WindowSession {
     display_.press(key, modifiers);
   }
   void request_close();
+  void resize(int width, int height) { display_.resize(window_, width, height); }
   std::optional<int> wait_exit(Milliseconds timeout) { return program_.wait_exit(timeout); }
   // Answers the key wait after a break or a report: a key now and then until
   // the program ends, since keys typed during the wait's short delay before it

@@ -189,6 +189,14 @@ void XDisplay::type(std::string_view keys) {
   }
 }
 
+void XDisplay::resize(Window window, int width, int height) {
+  // At the screen's corner, so that the whole window stays on the screen,
+  // where XGetImage can read it.
+  XMoveResizeWindow(display_, window, 0, 0, static_cast<unsigned int>(width),
+                    static_cast<unsigned int>(height));
+  XSync(display_, False);
+}
+
 void XDisplay::request_close(Window window) {
   XEvent event{};
   event.xclient.type = ClientMessage;

@@ -42,6 +42,9 @@ class XDisplay {
   // without a character goes in braces by its X keysym name, with "Ctrl+" or
   // "Shift+" before the name when held: "ab{Left}{Ctrl+Left}{Return}".
   void type(std::string_view keys);
+  // Resizes the window as a window manager would on the user's request, and
+  // puts it at the screen's top-left corner.
+  void resize(Window window, int width, int height);
   // The window manager's close request (WM_DELETE_WINDOW).
   void request_close(Window window);
 
