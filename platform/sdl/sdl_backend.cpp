@@ -22,14 +22,25 @@
 namespace platform::sdl {
 namespace {
 
-TimeOfDay local_time_of_day() {
+// The walk reads the clock at every step: the local time of a whole second is
+// worked out once (localtime_r costs as much as the rest of a step) and only
+// the hundredths are taken afresh.
+struct LocalClock {
+  std::time_t second = -1;
+  std::tm local{};
+};
+
+TimeOfDay local_time_of_day(LocalClock& clock) {
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
+  if (seconds != clock.second) {
+    localtime_r(&seconds, &clock.local);
+    clock.second = seconds;
+  }
   const auto millis =
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-  return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(millis % 1000 / 10)};
+  return {clock.local.tm_hour, clock.local.tm_min, clock.local.tm_sec,
+          static_cast<int>(millis % 1000 / 10)};
 }
 
 class SdlBackend final : public Backend {
@@ -48,7 +59,7 @@ class SdlBackend final : public Backend {
     return display_open_ && width > 0 && height > 0 && width <= max_width && height <= max_height;
   }
   void start_ticks() override { start_ticker(ticker_); }
-  TimeOfDay time_of_day() override { return local_time_of_day(); }
+  TimeOfDay time_of_day() override { return local_time_of_day(clock_); }
   void bell() override { ring_bell(bell_); }
   bool stdin_is_console() override { return stdin_console_; }
   bool stdout_is_console() override { return stdout_console_; }
@@ -62,6 +73,7 @@ class SdlBackend final : public Backend {
 
  private:
   bool display_open_;
+  LocalClock clock_;
   Bell& bell_;
   bool stdin_console_;
   bool stdout_console_;
