@@ -4,6 +4,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,6 +102,7 @@ void ProgramRun::start_child(const ProgramSetup& setup, int terminal_fd, int inp
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ != 0) return;
 
+  prctl(PR_SET_PDEATHSIG, SIGKILL);  // no game outlives a crashed test
   setsid();
   if (terminal_fd >= 0) ioctl(terminal_fd, TIOCSCTTY, 0);
   const int null_fd = open("/dev/null", O_RDWR);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@ namespace {
 // Child side: Xvfb writes its display number to `number_fd` once it accepts
 // connections. Its own output goes to the null device.
 [[noreturn]] void exec_xvfb(int number_fd) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);  // no server outlives a crashed test
   const int null_fd = open("/dev/null", O_RDWR);
   dup2(null_fd, STDIN_FILENO);
   dup2(null_fd, STDOUT_FILENO);
