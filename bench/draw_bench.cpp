@@ -1,5 +1,5 @@
-// The cost of the game's drawing strings in mode 12 on the headless backend,
-// beside the pixel writes of a 20-character status line for comparison.
+// The cost of the game's drawing strings in mode 12 on the headless backend
+// (walk_bench has the status line's pixel writes to compare them with).
 
 #include <benchmark/benchmark.h>
 
@@ -21,20 +21,6 @@ void place_pen(int16_t x, int16_t y) {
   screen::state().pen_x = x;
   screen::state().pen_y = y;
 }
-
-// What the walk's status line costs at least: 20 cells of 8 x 16 pixels.
-void status_line_pixel_writes(benchmark::State& state) {
-  start_mode_12();
-  platform::Framebuffer& picture = platform::framebuffer();
-  uint8_t colour = 0;
-  for (auto _ : state) {
-    for (int y = 192; y < 208; ++y)
-      for (int x = 0; x < 160; ++x) picture.set(x, y, colour);
-    colour ^= 15;
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(status_line_pixel_writes);
 
 void field(benchmark::State& state) {
   start_mode_12();

@@ -2,6 +2,7 @@
 #include "game/game.h"
 #include "game/game_state.h"
 #include "game/game_texts.h"
+#include "game/step.h"
 #include "game/walk.h"
 #include "services/draw/draw.h"
 #include "services/input/input_line.h"
@@ -20,13 +21,6 @@ constexpr lifecycle::LineLabel labels[] = {
 
 constexpr uint8_t no_question_mark = 1;
 constexpr uint8_t with_question_mark = 0;
-
-// Each step of the game starts with a checkpoint; `at` names the code position
-// of the operation that follows, for reports.
-void step(uint16_t at) {
-  lifecycle::set_code_site(at);
-  lifecycle::line_checkpoint();
-}
 
 // Whether the answer, upper-cased, is the one letter.
 bool answer_is(std::string_view letter) {

@@ -4,6 +4,7 @@
 
 #include "game/code_sites.h"
 #include "game/game_state.h"
+#include "game/step.h"
 #include "services/clock_random/clock_random.h"
 #include "services/draw/draw.h"
 #include "services/input/texts.h"
@@ -21,11 +22,6 @@ constexpr std::string_view step_down = "C11 D1";
 constexpr std::string_view status_label = "Currently more: ";
 constexpr std::string_view trend_up = "UP  ";
 constexpr std::string_view trend_down = "DOWN";
-
-void step(uint16_t at) {
-  lifecycle::set_code_site(at);
-  lifecycle::line_checkpoint();
-}
 
 void draw_direction(GameVariables& v) {
   step(site::read_clock);

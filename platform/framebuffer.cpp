@@ -32,7 +32,12 @@ constexpr uint64_t every_byte = 0x0101010101010101;
 }
 
 void Framebuffer::fill_span(int x0, int x1, int y, uint8_t colour) {
-  for (int x = x0; x <= x1; ++x) set(x, y, colour);
+  // Pixels up to the first word boundary and after the last one singly, the
+  // whole words between them in one store each.
+  int x = x0;
+  for (; x <= x1 && x % 8 != 0; ++x) set(x, y, colour);
+  for (; x + 7 <= x1; x += 8) set_eight(x, y, colour * every_byte);
+  for (; x <= x1; ++x) set(x, y, colour);
 }
 
 void Framebuffer::fill_rows(int y0, int y1, uint8_t colour) {

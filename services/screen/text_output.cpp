@@ -45,6 +45,20 @@ void print_in_one_pass(Text text) {
   s.cursor_column = static_cast<uint8_t>(s.cursor_column + text.size());
 }
 
+// The text at the cursor, with a line end first when it does not fit the
+// rest of the row; the caller marks the picture changed.
+void write_text(Text text) {
+  const ScreenState& s = state();
+  mark_screen_used();
+  const size_t room = static_cast<size_t>(s.columns - (s.cursor_column - 1));
+  if (text.size() > room && s.cursor_column != 1) new_line();
+  if (fits_in_one_pass(text)) {
+    print_in_one_pass(text);
+  } else {
+    for (char c : text) write_char(static_cast<uint8_t>(c));
+  }
+}
+
 }  // namespace
 
 void write_char(uint8_t code) {
@@ -101,20 +115,12 @@ void new_line() {
 }
 
 void print_text(Text text) {
-  const ScreenState& s = state();
-  mark_screen_used();
-  const size_t room = static_cast<size_t>(s.columns - (s.cursor_column - 1));
-  if (text.size() > room && s.cursor_column != 1) new_line();
-  if (fits_in_one_pass(text)) {
-    print_in_one_pass(text);
-  } else {
-    for (char c : text) write_char(static_cast<uint8_t>(c));
-  }
+  write_text(text);
   picture_changed();
 }
 
 void print_line(Text text) {
-  print_text(text);
+  write_text(text);
   new_line();
   picture_changed();
 }
