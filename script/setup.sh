@@ -5,9 +5,9 @@
 # Packages needed to build and play.
 build_packages=(build-essential cmake ninja-build pkg-config clang libsdl2-dev libfreetype-dev
   fonts-pc fonts-pc-extra libgtest-dev googletest libbenchmark-dev clang-format
-  libx11-dev libxtst-dev)
+  libx11-dev libxtst-dev libpng-dev)
 # Packages needed only to run the tests.
-test_packages=(xvfb xdotool)
+test_packages=(xvfb xdotool jwm)
 
 # MIND_NUDGE_JOBS limits the parallel build and test jobs (default: every core).
 jobs=${MIND_NUDGE_JOBS:-$(nproc)}

@@ -1,7 +1,10 @@
-// The window around the picture: resizing and the full-screen key leave the
-// game as it was.
+// The window around the picture: its size at start, crisp whole-factor
+// scaling, centring on black, scaling down, mode 7's stretch and full screen.
+// None of them changes the game.
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "tests/window/game_screens.h"
 #include "tests/window/window_session.h"
@@ -17,46 +20,202 @@ void reach_prompt_with_d_typed(WindowSession& session) {
   })) << session.screen_text(mode_12);
 }
 
+bool inside(const PictureArea& area, int x, int y) {
+  return x >= area.left && x < area.left + area.width && y >= area.top &&
+         y < area.top + area.height;
+}
+
 // Every window pixel outside the picture's area is black.
 bool black_around_picture(const Capture& capture) {
   const PictureArea area = picture_area(capture.width, capture.height);
   for (int y = 0; y < capture.height; ++y) {
     for (int x = 0; x < capture.width; ++x) {
-      const bool inside = x >= area.left && x < area.left + area.width && y >= area.top &&
-                          y < area.top + area.height;
-      if (!inside && capture.at(x, y) != 0) return false;
+      if (!inside(area, x, y) && capture.at(x, y) != 0) return false;
     }
   }
   return true;
 }
 
-TEST(DisplayWindow, LargerWindowShowsThePictureCentredOnBlackAndTheGameGoesOn) {
-  WindowSession session;
+// Every mode 12 pixel is a `factor` x `factor` block of one window colour.
+bool whole_factor_blocks(const Capture& capture, int factor) {
+  const PictureArea area = picture_area(capture.width, capture.height);
+  if (area.width != 640 * factor) return false;
+  for (int y = 0; y < area.height; ++y) {
+    for (int x = 0; x < area.width; ++x) {
+      const uint32_t block =
+          capture.at(area.left + x / factor * factor, area.top + y / factor * factor);
+      if (capture.at(area.left + x, area.top + y) != block) return false;
+    }
+  }
+  return true;
+}
+
+bool any_lit(const Capture& capture) {
+  for (uint32_t pixel : capture.rgb) {
+    if (pixel != 0) return true;
+  }
+  return false;
+}
+
+// Polls the window until it is `width` x `height` and `condition` holds on
+// the capture; the last capture seen.
+template <typename Condition>
+std::optional<Capture> wait_for_capture(WindowSession& session, int width, int height,
+                                        Condition condition) {
+  std::optional<Capture> seen;
+  wait_until(5000ms, [&] {
+    seen = session.capture();
+    return seen && seen->width == width && seen->height == height && condition(*seen);
+  });
+  return seen;
+}
+
+struct DesktopCase {
+  const char* name;
+  ScreenSize screen;
+  int factor;  // the whole factor of the window at start
+};
+
+class WindowSizes : public testing::TestWithParam<DesktopCase> {};
+
+TEST_P(WindowSizes, StartAtTheLargestWholeFactorAndKeepTheGameThroughResizes) {
+  const DesktopCase& desktop = GetParam();
+  const int k = desktop.factor;
+  WindowSession session({}, {desktop.screen});
   ASSERT_NO_FATAL_FAILURE(reach_prompt_with_d_typed(session));
-  session.resize(900, 700);
-  EXPECT_TRUE(wait_until(5000ms, [&] {
-    const std::optional<Capture> captured = session.capture();
-    return captured && captured->width == 900 && captured->height == 700 &&
-           black_around_picture(*captured) && shows_choice_prompt(sample(*captured, mode_12), "d");
-  })) << session.screen_text(mode_12);
+
+  const std::optional<Capture> start = session.capture();
+  ASSERT_TRUE(start);
+  EXPECT_EQ(start->width, 640 * k);
+  EXPECT_EQ(start->height, 480 * k);
+  EXPECT_TRUE(whole_factor_blocks(*start, k));
+
+  // Larger, and no multiple of 640 x 480: the same factor, centred on black.
+  session.resize(640 * k + 150, 480 * k + 90);
+  std::optional<Capture> larger =
+      wait_for_capture(session, 640 * k + 150, 480 * k + 90, [&](const Capture& capture) {
+        return black_around_picture(capture) && whole_factor_blocks(capture, k) &&
+               shows_choice_prompt(sample(capture, mode_12), "d");
+      });
+  ASSERT_TRUE(larger);
+  EXPECT_TRUE(black_around_picture(*larger));
+  EXPECT_TRUE(whole_factor_blocks(*larger, k));
+  const PictureArea centred = picture_area(larger->width, larger->height);
+  EXPECT_EQ(centred.left, 75);
+  EXPECT_EQ(centred.top, 45);
+
+  // Smaller than 640 x 480: scaled down to 400 x 300, black bands above and below.
+  session.resize(400, 400);
+  std::optional<Capture> smaller = wait_for_capture(session, 400, 400, [](const Capture& capture) {
+    return black_around_picture(capture) && any_lit(capture);
+  });
+  ASSERT_TRUE(smaller);
+  EXPECT_TRUE(black_around_picture(*smaller));
+  EXPECT_EQ(picture_area(400, 400).top, 50);
+
+  // Back to the start: the same pixels as before, and the answer goes on.
+  session.resize(640 * k, 480 * k);
+  std::optional<Capture> again = wait_for_capture(
+      session, 640 * k, 480 * k, [&](const Capture& capture) { return capture.rgb == start->rgb; });
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(again->rgb == start->rgb);
   session.type("x");
   EXPECT_TRUE(session.wait_for_picture(mode_12, 5000ms, [](const ModePicture& picture) {
     return shows_choice_prompt(picture, "dx");
   })) << session.screen_text(mode_12);
 }
 
-// Alt+Enter toggles full screen; the Enter never reaches the line editor,
-// which would otherwise finish the answer and start the walk.
-TEST(DisplayWindow, AltEnterNeverReachesTheGame) {
-  WindowSession session;
+INSTANTIATE_TEST_SUITE_P(Desktops, WindowSizes,
+                         testing::Values(DesktopCase{"Screen1024x768", {1024, 768}, 1},
+                                         DesktopCase{"Screen1920x1080", {1920, 1080}, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Alt+Enter toggles full screen, which only a window manager grants. The Enter
+// never reaches the line editor (it would finish the answer and start the
+// walk), and the picture and the keys typed around the toggle are unchanged.
+TEST(FullScreen, AltEnterTogglesFullScreenAndLeavesTheGameAsItWas) {
+  WindowSession session({}, {{1024, 768}, true});
   ASSERT_NO_FATAL_FAILURE(reach_prompt_with_d_typed(session));
+  const std::optional<ModePicture> before = session.picture(mode_12);
+  ASSERT_TRUE(before);
+
   session.press(XK_Return, {XK_Alt_L});
+  std::optional<Capture> full = wait_for_capture(session, 1024, 768, [&](const Capture& capture) {
+    return black_around_picture(capture) && sample(capture, mode_12).colours == before->colours;
+  });
+  ASSERT_TRUE(full);
+  EXPECT_EQ(full->width, 1024);
+  EXPECT_EQ(full->height, 768);
+  EXPECT_TRUE(sample(*full, mode_12).colours == before->colours) << session.screen_text(mode_12);
+  EXPECT_EQ(picture_area(1024, 768).left, 192);
+  EXPECT_TRUE(whole_factor_blocks(*full, 1));
+
   session.type("x");
   session.press(XK_Return, {XK_Alt_L});
   session.type("y");
-  EXPECT_TRUE(session.wait_for_picture(mode_12, 5000ms, [](const ModePicture& picture) {
-    return shows_choice_prompt(picture, "dxy");
-  })) << session.screen_text(mode_12);
+  std::optional<Capture> windowed = wait_for_capture(session, 640, 480, [](const Capture& capture) {
+    return shows_choice_prompt(sample(capture, mode_12), "dxy");
+  });
+  ASSERT_TRUE(windowed);
+  EXPECT_TRUE(shows_choice_prompt(sample(*windowed, mode_12), "dxy"))
+      << session.screen_text(mode_12);
+}
+
+// The smallest box holding every lit pixel.
+struct LitBox {
+  int left = 1 << 20;
+  int top = 1 << 20;
+  int right = -1;
+  int bottom = -1;
+  void add(int x, int y) {
+    left = std::min(left, x);
+    top = std::min(top, y);
+    right = std::max(right, x);
+    bottom = std::max(bottom, y);
+  }
+};
+
+// The lit pixels of `text` printed at (row, column) of mode 7, from the glyphs.
+void add_text_pixels(LitBox& box, int row, int column, std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const std::vector<uint8_t> glyph = glyph_bits(mode_7, static_cast<uint8_t>(text[i]));
+    const int cell_left = (column - 1 + static_cast<int>(i)) * 8;
+    for (int y = 0; y < mode_7.cell_height; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        if ((glyph[static_cast<size_t>(y)] & (0x80 >> x)) != 0)
+          box.add(cell_left + x, (row - 1) * mode_7.cell_height + y);
+      }
+    }
+  }
+}
+
+// Mode 7's 320 x 200 pixels fill the same 640 x 480 as mode 12: each pixel is
+// two window pixels wide and 2.4 high. The title's lit pixels must land
+// exactly there horizontally, and within one window row of the stretched
+// rows' edges vertically (the one linear step blends the rows' edges).
+TEST(Mode7Window, TitleCellsLandWhereTheTwoByTwoPointFourStretchPutsThem) {
+  WindowSession session;
+  std::optional<Capture> title;
+  ASSERT_TRUE(wait_until(15000ms, [&] {
+    title = session.capture();
+    return title && shows_title(sample(*title, mode_7));
+  })) << session.screen_text(mode_7);
+  ASSERT_EQ(title->width, 640);
+  ASSERT_EQ(title->height, 480);
+
+  LitBox expected;
+  add_text_pixels(expected, 10, 4, "Mind-Nudge: The game that tests");
+  add_text_pixels(expected, 11, 12, "your psi ability");
+  LitBox shown;
+  for (int y = 0; y < title->height; ++y) {
+    for (int x = 0; x < title->width; ++x) {
+      if (title->at(x, y) != 0) shown.add(x, y);
+    }
+  }
+  EXPECT_EQ(shown.left, 2 * expected.left);
+  EXPECT_EQ(shown.right, 2 * expected.right + 1);
+  EXPECT_NEAR(shown.top, std::floor(2.4 * expected.top), 1);
+  EXPECT_NEAR(shown.bottom, std::ceil(2.4 * (expected.bottom + 1)) - 1, 1);
 }
 
 }  // namespace

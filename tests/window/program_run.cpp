@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -18,17 +19,27 @@ extern char** environ;
 namespace window_test {
 namespace {
 
-// The test's environment without the variables that choose a display.
-std::vector<std::string> child_environment(const std::optional<std::string>& display) {
+// The variable's name: the text before its "=".
+std::string variable_name(const std::string& variable) {
+  return variable.substr(0, variable.find('='));
+}
+
+// The test's environment without the variables that choose a display, and
+// with the setup's own in place of any of the same name.
+std::vector<std::string> child_environment(const ProgramSetup& setup) {
   std::vector<std::string> variables;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string variable = *entry;
-    const std::string name = variable.substr(0, variable.find('='));
-    if (name != "DISPLAY" && name != "SDL_VIDEODRIVER" && name != "WAYLAND_DISPLAY") {
+    const std::string name = variable_name(variable);
+    const bool replaced =
+        std::any_of(setup.environment.begin(), setup.environment.end(),
+                    [&](const std::string& own) { return variable_name(own) == name; });
+    if (name != "DISPLAY" && name != "SDL_VIDEODRIVER" && name != "WAYLAND_DISPLAY" && !replaced) {
       variables.push_back(variable);
     }
   }
-  if (display) variables.push_back("DISPLAY=" + *display);
+  if (setup.display) variables.push_back("DISPLAY=" + *setup.display);
+  variables.insert(variables.end(), setup.environment.begin(), setup.environment.end());
   return variables;
 }
 
@@ -96,7 +107,7 @@ ProgramRun::ProgramRun(const ProgramSetup& setup) {
 
 void ProgramRun::start_child(const ProgramSetup& setup, int terminal_fd, int input_fd,
                              int output_fd) {
-  std::vector<std::string> environment = child_environment(setup.display);
+  std::vector<std::string> environment = child_environment(setup);
   std::vector<char*> envp = c_strings(environment);
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/window/polling.h"
 
@@ -22,7 +23,8 @@ struct ProgramSetup {
   std::optional<std::string> display;  // DISPLAY; unset when empty
   Stream input = Stream::null_device;
   Stream output = Stream::null_device;
-  std::string piped_input;  // what a piped standard input holds before it ends
+  std::string piped_input;               // what a piped standard input holds before it ends
+  std::vector<std::string> environment;  // further NAME=value variables
 };
 
 // Standard input and output as given; the display is left to the caller.

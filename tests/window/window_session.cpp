@@ -13,8 +13,12 @@ ProgramSetup WindowSession::on_display(ProgramSetup setup, const XvfbServer& ser
   return setup;
 }
 
-WindowSession::WindowSession(ProgramSetup setup)
-    : display_(server_.display_name()),
+WindowSession::WindowSession(ProgramSetup setup, DesktopSetup desktop)
+    : server_(desktop.screen),
+      display_(server_.display_name()),
+      window_manager_(desktop.window_manager
+                          ? std::make_unique<WindowManager>(server_.display_name(), display_)
+                          : nullptr),
       program_(on_display(std::move(setup), server_)),
       window_(wait_for_window()) {
   display_.focus(window_);

@@ -7,11 +7,13 @@
 #include <X11/keysym.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "tests/window/mode_picture.h"
 #include "tests/window/program_run.h"
+#include "tests/window/window_manager.h"
 #include "tests/window/x_display.h"
 #include "tests/window/xvfb_server.h"
 
@@ -19,10 +21,16 @@ namespace window_test {
 
 using PictureCondition = std::function<bool(const ModePicture&)>;
 
+// The desktop the program starts on.
+struct DesktopSetup {
+  ScreenSize screen;
+  bool window_manager = false;  // none by default: the window is where SDL puts it
+};
+
 class WindowSession {
  public:
   // Starts the program on the private display and waits for its window.
-  explicit WindowSession(ProgramSetup setup = {});
+  explicit WindowSession(ProgramSetup setup = {}, DesktopSetup desktop = {});
 
   ProgramRun& program() { return program_; }
   XDisplay& x() { return display_; }
@@ -42,6 +50,7 @@ class WindowSession {
     display_.press(key, modifiers);
   }
   void request_close();
+  Window window() const { return window_; }
   void resize(int width, int height) { display_.resize(window_, width, height); }
   std::optional<int> wait_exit(Milliseconds timeout) { return program_.wait_exit(timeout); }
   // Answers the key wait after a break or a report: a key now and then until
@@ -58,6 +67,7 @@ class WindowSession {
 
   XvfbServer server_;
   XDisplay display_;
+  std::unique_ptr<WindowManager> window_manager_;
   ProgramRun program_;
   Window window_;
 };

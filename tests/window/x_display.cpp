@@ -113,10 +113,15 @@ std::optional<Capture> XDisplay::capture(Window window) {
   XSync(display_, False);
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(display_, window, &attributes)) return {};
+  return capture_area(window, {0, 0, attributes.width, attributes.height});
+}
+
+std::optional<Capture> XDisplay::capture_area(Window window, CaptureArea area) {
   XImage* image =
-      XGetImage(display_, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+      XGetImage(display_, window, area.left, area.top, static_cast<unsigned int>(area.width),
+                static_cast<unsigned int>(area.height), AllPlanes, ZPixmap);
   if (image == nullptr) return {};
-  Capture capture{attributes.width, attributes.height, {}};
+  Capture capture{area.width, area.height, {}};
   capture.rgb.reserve(static_cast<size_t>(capture.width) * capture.height);
   for (int y = 0; y < capture.height; ++y) {
     for (int x = 0; x < capture.width; ++x) {
@@ -130,10 +135,33 @@ std::optional<Capture> XDisplay::capture(Window window) {
   return capture;
 }
 
+bool XDisplay::window_manager_running() {
+  const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  const bool found =
+      XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW,
+                         &type, &format, &count, &after, &data) == Success &&
+      data != nullptr && count == 1;
+  if (data != nullptr) XFree(data);
+  return found;
+}
+
 void XDisplay::send_key(KeyCode code, KeyMotion motion) {
   XTestFakeKeyEvent(display_, code, motion == KeyMotion::press ? True : False, CurrentTime);
   XSync(display_, False);
   pace_keys();
+}
+
+void XDisplay::key_down(KeySym key) {
+  XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, key), True, CurrentTime);
+  XSync(display_, False);
+}
+
+void XDisplay::key_up(KeySym key) {
+  send_key(XKeysymToKeycode(display_, key), KeyMotion::release);
 }
 
 void XDisplay::press(KeySym key, std::initializer_list<KeySym> modifiers) {

@@ -22,6 +22,14 @@ struct Capture {
   uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
 };
 
+// A rectangle of a window's client area, in window pixels.
+struct CaptureArea {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
 class XDisplay {
  public:
   explicit XDisplay(const std::string& name);  // throws when it cannot connect
@@ -35,7 +43,15 @@ class XDisplay {
   void focus(Window window);
   // Nullopt once the window is gone.
   std::optional<Capture> capture(Window window);
+  // Only `area` of the window (it must lie inside); nullopt once it is gone.
+  std::optional<Capture> capture_area(Window window, CaptureArea area);
+  // Whether a window manager has announced itself on the root window.
+  bool window_manager_running();
 
+  // The key goes down now, with no pause after it (for timing what follows).
+  void key_down(KeySym key);
+  // The key goes up, followed by the pause between keystrokes.
+  void key_up(KeySym key);
   // One key pressed and released, with `modifiers` held around it.
   void press(KeySym key, std::initializer_list<KeySym> modifiers = {});
   // Typed as a user types it: Shift where the character needs it. A key

@@ -16,7 +16,7 @@ namespace {
 
 // Child side: Xvfb writes its display number to `number_fd` once it accepts
 // connections. Its own output goes to the null device.
-[[noreturn]] void exec_xvfb(int number_fd) {
+[[noreturn]] void exec_xvfb(int number_fd, ScreenSize screen) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);  // no server outlives a crashed test
   const int null_fd = open("/dev/null", O_RDWR);
   dup2(null_fd, STDIN_FILENO);
@@ -24,8 +24,10 @@ namespace {
   dup2(null_fd, STDERR_FILENO);
   fcntl(number_fd, F_SETFD, 0);  // keep it open across exec
   const std::string fd_text = std::to_string(number_fd);
-  execlp("Xvfb", "Xvfb", "-displayfd", fd_text.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-         "tcp", "-noreset", static_cast<char*>(nullptr));
+  const std::string screen_text =
+      std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24";
+  execlp("Xvfb", "Xvfb", "-displayfd", fd_text.c_str(), "-screen", "0", screen_text.c_str(),
+         "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
   _exit(127);
 }
 
@@ -48,11 +50,11 @@ std::string read_display_number(int fd) {
 
 }  // namespace
 
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer(ScreenSize screen) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe for Xvfb failed");
   pid_ = fork();
-  if (pid_ == 0) exec_xvfb(fds[1]);
+  if (pid_ == 0) exec_xvfb(fds[1], screen);
   close(fds[1]);
   const std::string number = pid_ > 0 ? read_display_number(fds[0]) : std::string{};
   close(fds[0]);

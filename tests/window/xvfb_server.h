@@ -1,6 +1,6 @@
 #pragma once
-// A private X server for one test: Xvfb on a free display number, 1024x768 at
-// 24 bits, no TCP. Started by the constructor, stopped by the destructor.
+// A private X server for one test: Xvfb on a free display number, 24 bits a
+// pixel, no TCP. Started by the constructor, stopped by the destructor.
 
 #include <sys/types.h>
 
@@ -8,9 +8,16 @@
 
 namespace window_test {
 
+// The server's screen in pixels.
+struct ScreenSize {
+  int width = 1024;
+  int height = 768;
+};
+
 class XvfbServer {
  public:
-  XvfbServer();  // throws std::runtime_error when Xvfb cannot be started
+  // Throws std::runtime_error when Xvfb cannot be started.
+  explicit XvfbServer(ScreenSize screen = {});
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;
