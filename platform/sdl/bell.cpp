@@ -5,6 +5,9 @@ namespace {
 
 constexpr int beep_frequency = 800;
 constexpr auto beep_duration = std::chrono::milliseconds(150);
+// The silence queued after each beep, so that two bells in a row are heard
+// as two.
+constexpr auto beep_gap = std::chrono::milliseconds(60);
 constexpr auto quiet_spell = std::chrono::seconds(2);
 constexpr int16_t beep_level = 6000;
 
@@ -19,6 +22,7 @@ bool open_device(Bell& bell) {
       SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (bell.device == 0) return false;
   bell.beep = square_wave(obtained.freq, beep_frequency, beep_duration);
+  bell.beep.resize(bell.beep.size() + static_cast<size_t>(obtained.freq * beep_gap.count() / 1000));
   SDL_PauseAudioDevice(bell.device, 0);
   return true;
 }

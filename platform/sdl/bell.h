@@ -17,7 +17,7 @@ struct Bell {
   std::mutex lock;
   bool audio_available = false;  // SDL's audio subsystem started
   SDL_AudioDeviceID device = 0;
-  std::vector<int16_t> beep;  // one beep at the device's rate
+  std::vector<int16_t> beep;  // one beep and its trailing silence at the device's rate
   std::chrono::steady_clock::time_point last_ring;
 };
 

@@ -31,7 +31,13 @@ std::chrono::milliseconds display_refresh_period() {
 SDL_Renderer* create_renderer(SDL_Window* window) {
   if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC))
     return renderer;
-  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE))
+    return renderer;
+  // A video driver without a native window surface cannot host the software
+  // renderer: let SDL pick whatever renderer that driver has.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, nullptr);
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, nullptr);
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
 }
 
 }  // namespace
@@ -47,8 +53,9 @@ bool open_window(Window& window) {
     return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   const Size size = initial_window_size(desktop_usable_size());
-  window.window = SDL_CreateWindow("Mind-Nudge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   size.width, size.height, SDL_WINDOW_RESIZABLE);
+  window.window =
+      SDL_CreateWindow("Mind-Nudge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                       size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window.window == nullptr) return false;
   SDL_SetWindowMinimumSize(window.window, smallest_window.width, smallest_window.height);
   window.renderer = create_renderer(window.window);
