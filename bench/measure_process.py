@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """Whole-process measurements of build/mind-nudge in a real window under Xvfb.
 
-Reports: the time from start until the title is on screen, the CPU the
-process uses while it waits (title pause, prompt, hold), the time from a key
-press until the typed character is on screen, and the process's peak memory.
+Reports: the time from start until the title is on screen; the CPU the whole
+process uses while it waits, as CPU seconds over wall seconds: the whole
+three-second title pause, five seconds at the ">" prompt, five seconds of the
+hold and five seconds of the key wait after Ctrl+Break; the time from a key
+press until the typed character is on screen; and the process's peak memory.
+The game runs on a pseudo-terminal, as when started from a terminal, so that
+the key wait after the break is part of the run.
 
 Usage: bench/measure_process.py [path/to/mind-nudge]
 Needs Xvfb and xdotool (Debian packages xvfb, xdotool) and libX11.
@@ -11,13 +15,15 @@ Needs Xvfb and xdotool (Debian packages xvfb, xdotool) and libX11.
 
 import ctypes
 import ctypes.util
+import glob
 import os
+import pty
 import subprocess
 import sys
 import time
 
 PROGRAM = sys.argv[1] if len(sys.argv) > 1 else "build/mind-nudge"
-DISPLAY = ":93"
+DISPLAY = None  # the private Xvfb's, once it has chosen a free number
 MAGENTA = (170, 0, 170)
 WHITE = (255, 255, 255)
 
@@ -48,9 +54,15 @@ def pixel(display, root, x, y):
 
 
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    """CPU time of all the process's threads, in seconds, to the nanosecond."""
+    total = 0
+    for schedstat in glob.glob(f"/proc/{pid}/task/*/schedstat"):
+        try:
+            with open(schedstat) as stat:
+                total += int(stat.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # a thread that just ended
+    return total / 1e9
 
 
 def peak_memory_mb(pid):
@@ -76,15 +88,25 @@ def idle_share(pid, seconds):
     return (cpu_seconds(pid) - before) / seconds * 100
 
 
+def report_idle(what, cpu, wall):
+    print(f"CPU {what}: {cpu * 1000:.1f} ms over {wall:.2f} s = {cpu / wall * 100:.2f} % of a core")
+
+
 def key(*names):
     subprocess.run(["xdotool", "key", *names], env={**os.environ, "DISPLAY": DISPLAY},
                    check=True)
 
 
 def main():
-    xvfb = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+    global DISPLAY
+    number_read, number_write = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(number_write), "-screen", "0", "1024x768x24",
+                             "-nolisten", "tcp"], pass_fds=[number_write],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(number_write)
     try:
+        with os.fdopen(number_read) as numbers:
+            DISPLAY = ":" + numbers.readline().strip()
         display = None
         wait_for(lambda: bool(x11.XOpenDisplay(DISPLAY.encode())), 5)
         display = x11.XOpenDisplay(DISPLAY.encode())
@@ -94,18 +116,30 @@ def main():
         title_probe = [(192 + 48 + dx * 2, 144 + 9 * 19 + dy * 2) for dx in range(8)
                        for dy in range(9)]
 
+        # Row 1 of the instructions: "A" in column 2, white.
+        instructions_probe = [(192 + 8 + dx, 144 + dy) for dx in range(8) for dy in range(16)]
+        terminal, terminal_side = pty.openpty()
+
         started = time.monotonic()
-        game = subprocess.Popen([PROGRAM], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+        game = subprocess.Popen([PROGRAM], stdin=terminal_side, stdout=terminal_side,
                                 env={**os.environ, "DISPLAY": DISPLAY})
+        os.close(terminal_side)
         shown = wait_for(lambda: any(pixel(display, root, x, y) == MAGENTA
                                      for x, y in title_probe), 5)
         title_ms = (time.monotonic() - started) * 1000
         print(f"title on screen after {title_ms:.0f} ms" if shown else "title never shown")
 
-        time.sleep(0.5)
-        print(f"CPU while the title pause waits: {idle_share(game.pid, 2.0):.2f} % of a core")
-        time.sleep(1.0)  # the title ends; the prompt waits for a key
-        print(f"CPU while the prompt waits: {idle_share(game.pid, 5.0):.2f} % of a core")
+        # The whole title pause: from the title on screen to the instructions.
+        pause_start, cpu_start = time.monotonic(), cpu_seconds(game.pid)
+        wait_for(lambda: any(pixel(display, root, x, y) == WHITE for x, y in instructions_probe),
+                 6)
+        report_idle("during the title pause", cpu_seconds(game.pid) - cpu_start,
+                    time.monotonic() - pause_start)
+        time.sleep(0.2)
+        prompt_start, cpu_start = time.monotonic(), cpu_seconds(game.pid)
+        time.sleep(5.0)
+        report_idle("while the prompt waits", cpu_seconds(game.pid) - cpu_start,
+                    time.monotonic() - prompt_start)
 
         # ">" is at row 3, column 1: the typed character lands in column 2.
         cell = [(192 + 8 + dx, 144 + 32 + dy) for dx in range(8) for dy in range(16)]
@@ -118,12 +152,34 @@ def main():
                   "(key sent through xdotool included)")
         key("Pause")
         time.sleep(0.5)
-        print(f"CPU while held: {idle_share(game.pid, 5.0):.2f} % of a core")
+        hold_start, cpu_start = time.monotonic(), cpu_seconds(game.pid)
+        time.sleep(5.0)
+        report_idle("while held", cpu_seconds(game.pid) - cpu_start,
+                    time.monotonic() - hold_start)
         key("q")  # ends the hold and is swallowed
+        time.sleep(0.2)
+        key("ctrl+Pause")  # Ctrl+Break: "*Break*", then the key wait
+        time.sleep(1.0)
+        os.set_blocking(terminal, False)
+        try:
+            written = os.read(terminal, 65536).decode("latin-1")
+        except BlockingIOError:
+            written = ""
+        if "Hit any key to return to system" not in written:
+            print("the key wait did not come: the figure below is not of it")
+        wait_start, cpu_start = time.monotonic(), cpu_seconds(game.pid)
+        time.sleep(5.0)
+        report_idle("during the key wait", cpu_seconds(game.pid) - cpu_start,
+                    time.monotonic() - wait_start)
         print(f"peak memory: {peak_memory_mb(game.pid):.1f} MB")
-        game.terminate()
-        game.wait(5)
-        print(f"exit code after SIGTERM: {game.returncode}")
+        key("x")
+        try:
+            game.wait(5)
+        except subprocess.TimeoutExpired:
+            game.terminate()
+            game.wait(5)
+        print(f"exit code after the key wait: {game.returncode}")
+        os.close(terminal)
     finally:
         xvfb.terminate()
         xvfb.wait()
