@@ -7,7 +7,7 @@ build_packages=(build-essential cmake ninja-build pkg-config clang libsdl2-dev l
   fonts-pc fonts-pc-extra libgtest-dev googletest libbenchmark-dev clang-format
   libx11-dev libxtst-dev libpng-dev)
 # Packages needed only to run the tests.
-test_packages=(xvfb xdotool jwm)
+test_packages=(xvfb xdotool jwm desktop-file-utils man-db)
 
 # MIND_NUDGE_JOBS limits the parallel build and test jobs (default: every core).
 jobs=${MIND_NUDGE_JOBS:-$(nproc)}

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Installs a build into a fresh directory and checks what a desktop needs:
+# the program, a valid menu entry naming it and its icon, the icon at each
+# size as a PNG of that size, and a manual page that formats without warnings.
+#
+# Usage: install_test.sh BUILD_DIR HAS_PROGRAM SIZE...
+# HAS_PROGRAM is 0 for builds without the window (no program to install).
+set -euo pipefail
+
+build_dir=$1
+has_program=$2
+shift 2
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# The value of KEY in the desktop entry FILE.
+entry_value() {
+  sed -n "s/^$2=//p" "$1"
+}
+
+# Width and height of a PNG file from its IHDR chunk, or nothing when the
+# file does not start as a PNG does.
+png_size() {
+  local head
+  head=$(od -An -tx1 -N24 "$1" | tr -d ' \n')
+  [ "${head:0:16}" = 89504e470d0a1a0a ] && [ "${head:24:8}" = 49484452 ] || return 0
+  echo "$((16#${head:32:8})) $((16#${head:40:8}))"
+}
+
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+
+program=$prefix/bin/mind-nudge
+if [ "$has_program" = 1 ]; then
+  [ -f "$program" ] && [ -x "$program" ] || fail "$program is missing or not executable"
+fi
+
+entry=$prefix/share/applications/mind-nudge.desktop
+if [ -f "$entry" ]; then
+  report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate refuses the entry"
+  [ -z "$report" ] || fail "desktop-file-validate: $report"
+  [ "$(entry_value "$entry" Exec)" = "$(basename "$program")" ] ||
+    fail "the entry's Exec is not the installed program"
+  [ "$(entry_value "$entry" Icon)" = mind-nudge ] || fail "the entry's Icon is not mind-nudge"
+else
+  fail "$entry is missing"
+fi
+
+for size in "$@"; do
+  icon=$prefix/share/icons/hicolor/${size}x${size}/apps/mind-nudge.png
+  if [ ! -f "$icon" ]; then
+    fail "$icon is missing"
+  elif [ "$(png_size "$icon")" != "$size $size" ]; then
+    fail "$icon is not a ${size}x${size} PNG (found: $(png_size "$icon"))"
+  fi
+done
+
+page=$prefix/share/man/man6/mind-nudge.6
+if [ -f "$page" ]; then
+  warnings=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$page" 2>&1 >/dev/null) ||
+    fail "man cannot format the page"
+  [ -z "$warnings" ] || fail "man warns: $warnings"
+else
+  fail "$page is missing"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failed; installed files:"
+  find "$prefix" -type f | sed "s|^$prefix/||" | sort
+  exit 1
+fi
+echo "all installed files in their places"
