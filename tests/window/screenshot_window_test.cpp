@@ -43,8 +43,14 @@ TEST(Screenshots, EachScreenOfAGame) {
   ASSERT_NO_FATAL_FAILURE(keep_screen(session, mode_12, "field", [](const ModePicture& p) {
     return shows_replay_question(p) && shows_finished_field(p, Direction::down);
   }));
-  session.type("q\n");
-  EXPECT_EQ(session.wait_exit(5000ms), 0);
+  // Ctrl+Break at the replay question: the stop and its key wait.
+  session.press(XK_Pause, {XK_Control_L});
+  ASSERT_NO_FATAL_FAILURE(keep_screen(session, mode_12, "break", [](const ModePicture& p) {
+    // The trace crosses these rows further right.
+    return row_text(p, 15).starts_with(std::string(replay_prompt) + "*Break* ") &&
+           row_text(p, 16).starts_with(std::string(hit_any_key) + " ");
+  }));
+  EXPECT_EQ(session.answer_key_wait(5000ms), 0);
 }
 
 }  // namespace
