@@ -61,17 +61,18 @@ void handle_event(EventLoop& loop, const SDL_Event& event) {
 
 // How long to sleep: until the next frame while the picture moves, else
 // until something happens (the quiet bell is closed on the next wake-up).
-int wait_time(bool moving, Clock::time_point next_frame, std::chrono::milliseconds period) {
+// The time left is rounded up, so that no wake-up comes before the frame is due.
+int wait_time(bool moving, Clock::time_point next_frame, std::chrono::microseconds period) {
   if (!moving) return static_cast<int>(still_wait.count());
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(next_frame - Clock::now());
-  return static_cast<int>(std::clamp(left, std::chrono::milliseconds(0), period).count());
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(next_frame - Clock::now());
+  const auto longest = std::chrono::ceil<std::chrono::milliseconds>(period);
+  return static_cast<int>(std::clamp(left, std::chrono::milliseconds(0), longest).count());
 }
 
 }  // namespace
 
 void run_event_loop(EventLoop& loop, const std::atomic<bool>& program_ended) {
-  const std::chrono::milliseconds period = loop.window.refresh_period;
+  const std::chrono::microseconds period = loop.window.refresh_period;
   Clock::time_point next_frame = Clock::now();
   bool moving = true;
   while (!program_ended.load()) {

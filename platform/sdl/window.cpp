@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/sdl/picture_layout.h"
@@ -21,11 +22,13 @@ Size desktop_usable_size() {
   return {usable.w, usable.h};
 }
 
-std::chrono::milliseconds display_refresh_period() {
+// The frame time of the display the window is on; 60 Hz when it does not say.
+std::chrono::microseconds display_refresh_period(SDL_Window* window) {
   SDL_DisplayMode mode{};
-  if (SDL_GetCurrentDisplayMode(0, &mode) != 0 || mode.refresh_rate <= 0)
-    return std::chrono::milliseconds(16);
-  return std::chrono::milliseconds(1000 / mode.refresh_rate);
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+  if (SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0)
+    return std::chrono::microseconds(16667);
+  return std::chrono::microseconds(1000000 / mode.refresh_rate);
 }
 
 SDL_Renderer* create_renderer(SDL_Window* window) {
@@ -63,7 +66,7 @@ bool open_window(Window& window) {
     close_window(window);
     return false;
   }
-  window.refresh_period = display_refresh_period();
+  window.refresh_period = display_refresh_period(window.window);
   SDL_StartTextInput();
   return true;
 }

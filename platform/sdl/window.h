@@ -13,8 +13,8 @@ namespace platform::sdl {
 struct Window {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  std::chrono::milliseconds refresh_period{16};  // the display's frame time
-  int windowed_width = 0;                        // the size to go back to after full screen
+  std::chrono::microseconds refresh_period{16667};  // the display's frame time
+  int windowed_width = 0;                           // the size to go back to after full screen
   int windowed_height = 0;
 };
 
