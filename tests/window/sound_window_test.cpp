@@ -92,7 +92,13 @@ TEST_P(BellSound, EachBellIsOneShortBurstOfTone) {
     if (i > 0) std::this_thread::sleep_for(bell.between);
     session.press(XK_g, {XK_Control_L});
   }
-  std::this_thread::sleep_for(600ms);  // the last beep is played out
+  // The disk driver writes the sound as it plays: wait until the last beep
+  // and the silence after it are in the file.
+  wait_until(10000ms, [&] {
+    const std::vector<std::pair<size_t, size_t>> so_far = bursts(read_samples(audio.path()));
+    return so_far.size() >= static_cast<size_t>(bell.bells) &&
+           read_samples(audio.path()).size() > so_far.back().second + sample_rate / 5;
+  });
   EXPECT_TRUE(shows_choice_prompt(*session.picture(mode_12))) << session.screen_text(mode_12);
   session.request_close();
   ASSERT_EQ(session.wait_exit(5000ms), 0);
