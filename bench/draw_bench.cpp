@@ -3,14 +3,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "game/game_texts.h"
 #include "platform/platform.h"
 #include "services/draw/draw.h"
 #include "services/screen/screen.h"
 #include "tests/support/fresh_run.h"
 
 namespace {
-
-constexpr screen::Text field_string = "BR150 BU201 L10 R20 L10 BD402 L10 R20 L10 BU201";
 
 void start_mode_12() {
   test_support::fresh_run();
@@ -26,7 +25,7 @@ void field(benchmark::State& state) {
   start_mode_12();
   for (auto _ : state) {
     place_pen(320, 240);
-    draw::run_draw_commands(field_string);
+    draw::run_draw_commands(game::texts::field_drawing);
   }
 }
 BENCHMARK(field);
@@ -39,8 +38,8 @@ void step(benchmark::State& state, screen::Text commands) {
     draw::run_draw_commands(commands);
   }
 }
-BENCHMARK_CAPTURE(step, up, "C10 U1");
-BENCHMARK_CAPTURE(step, down, "C11 D1");
+BENCHMARK_CAPTURE(step, up, game::texts::step_up_drawing);
+BENCHMARK_CAPTURE(step, down, game::texts::step_down_drawing);
 
 void long_clipped_line(benchmark::State& state) {
   start_mode_12();

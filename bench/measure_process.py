@@ -107,9 +107,10 @@ def main():
     try:
         with os.fdopen(number_read) as numbers:
             DISPLAY = ":" + numbers.readline().strip()
-        display = None
-        wait_for(lambda: bool(x11.XOpenDisplay(DISPLAY.encode())), 5)
+        # Xvfb names its display once it accepts connections.
         display = x11.XOpenDisplay(DISPLAY.encode())
+        if not display:
+            sys.exit(f"cannot connect to the private X server {DISPLAY}")
         root = x11.XDefaultRootWindow(display)
         # On a 1024 x 768 screen the picture is 640 x 480 at (192, 144). The
         # "M" of the title (row 10, column 4) has ink at its cell's left edge.
@@ -145,8 +146,7 @@ def main():
         cell = [(192 + 8 + dx, 144 + 32 + dy) for dx in range(8) for dy in range(16)]
         pressed = time.monotonic()
         key("w")
-        echoed = wait_for(lambda: any(pixel(display, root, x, y) == WHITE for x, y in cell
-                                      if pixel(display, root, x, y) is not None), 2)
+        echoed = wait_for(lambda: any(pixel(display, root, x, y) == WHITE for x, y in cell), 2)
         if echoed:
             print(f"typed key on screen after {(time.monotonic() - pressed) * 1000:.1f} ms "
                   "(key sent through xdotool included)")

@@ -12,17 +12,14 @@
 namespace desktop {
 namespace {
 
-// The walk's two step strings: one pixel up in light green, one down in light cyan.
-constexpr std::string_view step_up = "C10 U1";
-constexpr std::string_view step_down = "C11 D1";
-
 // The walk as runs of steps, upward positive: it turns one step short of
 // each mark (the game would end on reaching +200 or -200).
 constexpr int walk_runs[] = {199, -398, 199};
 
 void draw_walk() {
   for (const int run : walk_runs) {
-    const std::string_view step = run > 0 ? step_up : step_down;
+    const std::string_view step =
+        run > 0 ? game::texts::step_up_drawing : game::texts::step_down_drawing;
     for (int i = 0; i < (run > 0 ? run : -run); ++i) draw::run_draw_commands(step);
   }
 }

@@ -8,16 +8,6 @@ namespace {
 // Black rows kept above the top mark and below the bottom mark.
 constexpr int rows_beyond_marks = 3;
 
-// A 6-bit palette level (0 to 63) as an 8-bit one: 21, 42 and 63 give 85, 170
-// and 255.
-uint32_t level_8bit(uint8_t level) {
-  return (level * 255u + 31u) / 63u;
-}
-
-uint32_t rgb_of(const platform::Rgb6& colour) {
-  return level_8bit(colour.red) << 16 | level_8bit(colour.green) << 8 | level_8bit(colour.blue);
-}
-
 // The picture row shown on row `y` of a cut `side` pixels high: its upper half
 // from the top mark down, its lower half up to the bottom mark.
 int picture_row(int y, int side) {
@@ -45,7 +35,8 @@ std::vector<uint32_t> icon_pixels(const platform::Picture& picture, int size) {
     for (int x = 0; x < size; ++x) {
       const uint8_t colour =
           picture.pixels[static_cast<size_t>(row) * picture.width + left + x / scale];
-      icon[static_cast<size_t>(y) * size + x] = rgb_of(picture.palette[colour & 0x0F]);
+      icon[static_cast<size_t>(y) * size + x] =
+          platform::rgb_from_rgb6(picture.palette[colour & 0x0F]);
     }
   }
   return icon;

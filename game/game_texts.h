@@ -13,6 +13,9 @@ inline constexpr std::string_view instructions =
 inline constexpr std::string_view choice_prompt = ">";
 inline constexpr std::string_view down_letter = "D";
 inline constexpr std::string_view field_drawing = "BR150 BU201 L10 R20 L10 BD402 L10 R20 L10 BU201";
+// One step of the walk: a pixel up in light green, or down in light cyan.
+inline constexpr std::string_view step_up_drawing = "C10 U1";
+inline constexpr std::string_view step_down_drawing = "C11 D1";
 inline constexpr std::string_view stats_label = "Mind-Nudge Stats:";
 inline constexpr std::string_view win_text = "You Win!";
 inline constexpr std::string_view lose_text = "You Lose!";

@@ -4,6 +4,7 @@
 
 #include "game/code_sites.h"
 #include "game/game_state.h"
+#include "game/game_texts.h"
 #include "game/step.h"
 #include "services/clock_random/clock_random.h"
 #include "services/draw/draw.h"
@@ -17,8 +18,6 @@ namespace {
 constexpr float threshold = 0.5f;
 constexpr float top_end = 200.0f;
 constexpr float bottom_end = -200.0f;
-constexpr std::string_view step_up = "C10 U1";
-constexpr std::string_view step_down = "C11 D1";
 constexpr std::string_view status_label = "Currently more: ";
 constexpr std::string_view trend_up = "UP  ";
 constexpr std::string_view trend_down = "DOWN";
@@ -41,13 +40,13 @@ void move(GameVariables& v) {
   if (v.step_direction == 0.0f) {
     step(site::move_down);
     lifecycle::set_code_site(site::draw_step_down);
-    draw::run_draw_commands(step_down);
+    draw::run_draw_commands(texts::step_down_drawing);
     step(site::count_step_down);
     v.position = v.position - 1.0f;
   } else {
     step(site::move_up);
     lifecycle::set_code_site(site::draw_step_up);
-    draw::run_draw_commands(step_up);
+    draw::run_draw_commands(texts::step_up_drawing);
     step(site::count_step_up);
     v.position = v.position + 1.0f;
   }

@@ -27,10 +27,6 @@ Palette Framebuffer::palette() const {
   return palette_;
 }
 
-namespace {
-constexpr uint64_t every_byte = 0x0101010101010101;
-}
-
 void Framebuffer::fill_span(int x0, int x1, int y, uint8_t colour) {
   // Pixels up to the first word boundary and after the last one singly, the
   // whole words between them in one store each.

@@ -29,6 +29,22 @@ struct Rgb6 {
 };
 using Palette = std::array<Rgb6, 16>;
 
+// A 6-bit palette level (0 to 63) as an 8-bit one, rounded: 21, 42 and 63
+// give 85, 170 and 255.
+constexpr uint8_t level_8bit(uint8_t level_6bit) {
+  return static_cast<uint8_t>((level_6bit * 255 + 31) / 63);
+}
+
+// One palette entry as a 0xRRGGBB colour.
+constexpr uint32_t rgb_from_rgb6(Rgb6 colour) {
+  return static_cast<uint32_t>(level_8bit(colour.red)) << 16 |
+         static_cast<uint32_t>(level_8bit(colour.green)) << 8 | level_8bit(colour.blue);
+}
+
+// Eight pixels go in one word, a byte each: a colour times this is eight
+// pixels of that colour.
+inline constexpr uint64_t every_byte = 0x0101010101010101;
+
 // What the presenter copies out.
 struct Picture {
   int width = 0;

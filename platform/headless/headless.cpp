@@ -4,6 +4,12 @@
 #include <memory>
 
 namespace platform::headless {
+namespace {
+
+// Virtual ticks a wait may take before the test is taken to hang.
+constexpr uint64_t stall_limit = 1'000'000;
+
+}  // namespace
 
 bool HeadlessBackend::can_show(int width, int) {
   return std::find(refused_widths_.begin(), refused_widths_.end(), width) == refused_widths_.end();
@@ -52,15 +58,13 @@ void HeadlessBackend::wait(uint32_t seen) {
   if (wait_observer_) wait_observer_();
   uint64_t waited = 0;
   while (wake_count() == seen) {
-    if (waited++ >= stall_limit_) throw Stalled();
+    if (waited++ >= stall_limit) throw Stalled();
     if (!ticks_started_ && schedule_.empty()) throw Stalled();
     advance_ticks(1);
   }
 }
 
 void HeadlessBackend::exit(int code) {
-  exit_code_ = code;
-  exited_ = true;
   throw ProgramExit{code};
 }
 

@@ -52,7 +52,6 @@ class HeadlessBackend final : public Backend {
   void press_at(uint64_t tick, KeyDown down);
 
   uint64_t ticks() const { return ticks_; }
-  bool ticks_started() const { return ticks_started_; }
   // Advances the virtual timer by `count` ticks (delivering any scheduled keys).
   void advance_ticks(uint64_t count);
 
@@ -68,9 +67,6 @@ class HeadlessBackend final : public Backend {
   void set_stdin(std::string text);
   const std::string& stdout_text() const { return stdout_; }
   int bells() const { return bells_; }
-  int exit_code() const { return exit_code_; }
-  bool exited() const { return exited_; }
-  void set_stall_limit(uint64_t ticks) { stall_limit_ = ticks; }
   // Called whenever the program starts to wait, to look at the screen then.
   void set_wait_observer(std::function<void()> observer) { wait_observer_ = std::move(observer); }
 
@@ -86,7 +82,6 @@ class HeadlessBackend final : public Backend {
   bool display_available_ = true;
   bool ticks_started_ = false;
   uint64_t ticks_ = 0;
-  uint64_t stall_limit_ = 1'000'000;
   std::vector<Scheduled> schedule_;
   std::function<TimeOfDay()> clock_;
   std::function<void()> wait_observer_;
@@ -97,8 +92,6 @@ class HeadlessBackend final : public Backend {
   size_t stdin_offset_ = 0;
   std::string stdout_;
   int bells_ = 0;
-  int exit_code_ = -1;
-  bool exited_ = false;
 };
 
 // Installs a fresh headless backend: framebuffer, queue, hooks and the end

@@ -5,8 +5,7 @@
 namespace platform::sdl {
 
 uint32_t argb_from_rgb6(Rgb6 colour) {
-  return 0xFF000000u | static_cast<uint32_t>(level_8bit(colour.red)) << 16 |
-         static_cast<uint32_t>(level_8bit(colour.green)) << 8 | level_8bit(colour.blue);
+  return 0xFF000000u | rgb_from_rgb6(colour);
 }
 
 void convert_picture(const Picture& picture, std::vector<uint32_t>& argb) {

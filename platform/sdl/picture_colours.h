@@ -8,11 +8,6 @@
 
 namespace platform::sdl {
 
-// A 6-bit palette level (0 to 63) as an 8-bit one, rounded: 63 gives 255.
-constexpr uint8_t level_8bit(uint8_t level_6bit) {
-  return static_cast<uint8_t>((level_6bit * 255 + 31) / 63);
-}
-
 // One palette entry as an opaque ARGB8888 pixel.
 uint32_t argb_from_rgb6(Rgb6 colour);
 

@@ -97,7 +97,6 @@ void SdlBackend::wait(uint32_t seen) {
 }
 
 void SdlBackend::exit(int code) {
-  stop();
   throw ProgramExit{code};
 }
 

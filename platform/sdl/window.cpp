@@ -22,12 +22,12 @@ Size desktop_usable_size() {
   return {usable.w, usable.h};
 }
 
-// The frame time of the display the window is on; 60 Hz when it does not say.
+// The frame time of the display the window is on.
 std::chrono::microseconds display_refresh_period(SDL_Window* window) {
   SDL_DisplayMode mode{};
   const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
   if (SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0)
-    return std::chrono::microseconds(16667);
+    return usual_refresh_period;
   return std::chrono::microseconds(1000000 / mode.refresh_rate);
 }
 

@@ -10,11 +10,14 @@
 
 namespace platform::sdl {
 
+// The frame time assumed for a display that does not tell its own: 60 Hz.
+inline constexpr std::chrono::microseconds usual_refresh_period{16667};
+
 struct Window {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  std::chrono::microseconds refresh_period{16667};  // the display's frame time
-  int windowed_width = 0;                           // the size to go back to after full screen
+  std::chrono::microseconds refresh_period = usual_refresh_period;  // the display's frame time
+  int windowed_width = 0;  // the size to go back to after full screen
   int windowed_height = 0;
 };
 

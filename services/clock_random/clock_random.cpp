@@ -9,7 +9,6 @@
 namespace clock_random {
 namespace {
 
-constexpr uint32_t start_seed = 327680;
 constexpr uint32_t multiplier = 0xFD43FD;
 constexpr uint32_t increment = 0xC39EC3;
 constexpr uint32_t seed_mask = 0xFFFFFF;  // the seed is 24 bits
@@ -24,7 +23,7 @@ RandomState& random_state() {
 }
 
 void reset_random_state() {
-  state.seed = start_seed;
+  state = RandomState{};
 }
 
 float seconds_since_midnight() {

@@ -76,9 +76,8 @@ void paint_command(CommandReader& reader) {
   const int16_t border = read_number(reader, required_char(reader));
   screen::ScreenState& s = screen::state();
   s.drawing_colour = drawing_colour_of(fill);
-  const bool pen_inside = s.pen_x >= s.clip_left && s.pen_x <= s.clip_right &&
-                          s.pen_y >= s.clip_top && s.pen_y <= s.clip_bottom;
-  if (pen_inside) flood_fill(s.pen_x, s.pen_y, s.drawing_colour, drawing_colour_of(border));
+  if (screen::inside_clip(s, s.pen_x, s.pen_y))
+    flood_fill(s.pen_x, s.pen_y, s.drawing_colour, drawing_colour_of(border));
 }
 
 void skip_draw_prefix(CommandReader&) {

@@ -5,7 +5,9 @@
 
 namespace draw {
 
-// Shows what was drawn so far and ends the program with `code`.
-[[noreturn]] void fail(lifecycle::ErrorCode code);
+// Ends the program with `code`; the report shows what was drawn so far.
+[[noreturn]] inline void fail(lifecycle::ErrorCode code) {
+  lifecycle::raise_fatal_error(code);
+}
 
 }  // namespace draw

@@ -38,7 +38,7 @@ FillWork work;
 
 bool fillable(int x, int y) {
   const screen::ScreenState& s = *work.screen_state;
-  if (x < s.clip_left || x > s.clip_right || y < s.clip_top || y > s.clip_bottom) return false;
+  if (!screen::inside_clip(s, x, y)) return false;
   if (work.filled[static_cast<size_t>(y * max_width + x)]) return false;
   return platform::framebuffer().get(x, y) != work.border;
 }

@@ -84,11 +84,11 @@ Step act_on_key(LineEditor& editor, platform::PcKey key) {
     case KeyAction::toggle_insert:
       line.insert = !line.insert;
       break;
-    case KeyAction::user_break:
-      lifecycle::stop_on_break();
     case KeyAction::bell:
       platform::backend().bell();
       break;
+    case KeyAction::user_break:
+      lifecycle::stop_on_break();
     case KeyAction::character:
     case KeyAction::nothing:
       break;

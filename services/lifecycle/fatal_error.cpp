@@ -45,14 +45,13 @@ std::string place_text() {
   return place;
 }
 
-}  // namespace
-
-ErrorClass error_class(ErrorCode code) {
-  const auto value = static_cast<uint16_t>(code);
-  if (value <= 0xFF) return ErrorClass::numbered;
-  if (value <= 0x1FF) return ErrorClass::fatal_condition;
-  return ErrorClass::system_failure;
+// Codes from 0x200 up are the system's own failures, whose reports name no
+// place in the program.
+bool is_system_failure(ErrorCode code) {
+  return static_cast<uint16_t>(code) >= 0x200;
 }
+
+}  // namespace
 
 const char* error_text(ErrorCode code) {
   for (const Message& message : messages)
@@ -63,12 +62,11 @@ const char* error_text(ErrorCode code) {
 void raise_fatal_error(ErrorCode code) {
   write_output_line_end();
   write_output(error_text(code));
-  const ErrorClass kind = error_class(code);
-  if (kind != ErrorClass::system_failure) write_output(place_text());
+  const bool system_failure = is_system_failure(code);
+  if (!system_failure) write_output(place_text());
   write_output_line_end();
   screen::picture_changed();
-  finish_program(kind == ErrorClass::system_failure ? FinishKind::system_failure
-                                                    : FinishKind::report);
+  finish_program(system_failure ? FinishKind::system_failure : FinishKind::report);
 }
 
 }  // namespace lifecycle

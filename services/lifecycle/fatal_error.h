@@ -24,9 +24,6 @@ enum class ErrorCode : uint16_t {
   far_heap_corrupt = 0x205,
 };
 
-enum class ErrorClass : uint8_t { numbered, fatal_condition, system_failure };
-ErrorClass error_class(ErrorCode code);
-
 // The fixed message of a code ("Unprintable error" for a number without one).
 const char* error_text(ErrorCode code);
 

@@ -25,7 +25,6 @@ constexpr std::array<uint64_t, 256> make_bit_spreads() {
   return spreads;
 }
 constexpr std::array<uint64_t, 256> bit_spreads = make_bit_spreads();
-constexpr uint64_t every_byte = 0x0101010101010101;
 
 // Whether the cell lies on the picture (the start-up text screen has none).
 bool cell_on_picture(int row, int column) {
@@ -43,7 +42,7 @@ void draw_glyph(uint8_t code, int row, int column, uint8_t colour) {
 void draw_glyph_run(std::string_view codes, int row, int column, uint8_t colour) {
   if (codes.empty() || !cell_on_picture(row, column)) return;
   const int height = state().cell_height;
-  const uint64_t ink = colour * every_byte;
+  const uint64_t ink = colour * platform::every_byte;
   platform::Framebuffer& picture = platform::framebuffer();
   int left = 8 * (column - 1);
   const int top = height * (row - 1);
@@ -61,7 +60,7 @@ void xor_glyph(uint8_t code, int row, int column, uint8_t colour) {
   const uint8_t* rows = glyph_rows(code);
   const int left = 8 * (column - 1);
   const int top = height * (row - 1);
-  const uint64_t ink = (colour & 0x0F) * every_byte;
+  const uint64_t ink = (colour & 0x0F) * platform::every_byte;
   platform::Framebuffer& picture = platform::framebuffer();
   for (int y = 0; y < height; ++y) {
     const uint64_t old = picture.get_eight(left, top + y);

@@ -70,6 +70,11 @@ struct ScreenState {
   StartupMode startup_mode{};
 };
 
+// Whether pixel (x, y) lies inside the clip rectangle.
+inline bool inside_clip(const ScreenState& s, int x, int y) {
+  return x >= s.clip_left && x <= s.clip_right && y >= s.clip_top && y <= s.clip_bottom;
+}
+
 // The one screen state of the program.
 ScreenState& state();
 

@@ -18,13 +18,7 @@ using draw_test::pixels_of;
 constexpr int width = 640;
 constexpr int height = 480;
 
-class DrawFill : public ::testing::Test {
- protected:
-  void run(const char* commands) {
-    ASSERT_EQ(draw_test::run_commands(backend_, commands).exit_code, -1) << commands;
-  }
-  platform::headless::HeadlessBackend& backend_ = draw_test::start_in_mode(12);
-};
+class DrawFill : public draw_test::Mode12Drawing {};
 
 TEST_F(DrawFill, FillsTheInsideOfAClosedBox) {
   run("BM100,100 R50 D30 L50 U30 BM120,110 P4,15");

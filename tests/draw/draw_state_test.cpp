@@ -25,13 +25,7 @@ TEST(DrawOnTheTextScreen, EveryStringFailsEvenAnEmptyOne) {
   }
 }
 
-class DrawState : public ::testing::Test {
- protected:
-  void run(const char* commands) {
-    ASSERT_EQ(draw_test::run_commands(backend_, commands).exit_code, -1) << commands;
-  }
-  platform::headless::HeadlessBackend& backend_ = draw_test::start_in_mode(12);
-};
+class DrawState : public draw_test::Mode12Drawing {};
 
 TEST_F(DrawState, PrefixesDoNotOutlastTheirString) {
   run("B");

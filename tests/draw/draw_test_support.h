@@ -1,6 +1,8 @@
 #pragma once
 // Shared set-up and read-back for the drawing language tests.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -43,6 +45,15 @@ struct Run {
   std::string report;
 };
 Run run_commands(platform::headless::HeadlessBackend& backend, screen::Text commands);
+
+// A fresh run in mode 12 whose command strings must all return.
+class Mode12Drawing : public ::testing::Test {
+ protected:
+  void run(const char* commands) {
+    ASSERT_EQ(run_commands(backend_, commands).exit_code, -1) << commands;
+  }
+  platform::headless::HeadlessBackend& backend_ = start_in_mode(12);
+};
 
 // Every pixel that is not colour 0, or those of one rectangle only.
 Pixels painted_pixels();

@@ -31,12 +31,10 @@ char cell_char(int row, int column) {
   const int height = s.cell_height;
   const int left = 8 * (column - 1);
   const int top = height * (row - 1);
-  for (int code = 32; code < 256; ++code) {
-    const uint8_t* rows =
-        height == 8 ? fonts::glyphs_8x8[code].data() : fonts::glyphs_8x16[code].data();
-    if (cell_matches(rows, height, left, top)) return static_cast<char>(code);
-  }
-  for (int code = 0; code < 32; ++code) {
+  // Codes 32 to 255 first, then the control codes, so that a blank cell
+  // reads as ' ' and not as code 0.
+  for (int i = 0; i < 256; ++i) {
+    const int code = (i + 32) % 256;
     const uint8_t* rows =
         height == 8 ? fonts::glyphs_8x8[code].data() : fonts::glyphs_8x16[code].data();
     if (cell_matches(rows, height, left, top)) return static_cast<char>(code);

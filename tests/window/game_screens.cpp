@@ -16,21 +16,21 @@ bool cell_shows(const ModePicture& picture, int row, int column, uint8_t code,
   return cell_bits(picture, row, column) == expected;
 }
 
-}  // namespace
-
-std::string padded_row(const ModeGeometry& geometry, int column, std::string_view text) {
-  std::string row(static_cast<size_t>(column - 1), ' ');
-  row += text;
+// The row's text padded with blanks to the full width of the mode.
+std::string padded_row(const ModeGeometry& geometry, std::string_view text) {
+  std::string row(text);
   row.resize(static_cast<size_t>(geometry.columns), ' ');
   return row;
 }
+
+}  // namespace
 
 bool shows_screen(const ModePicture& picture, ScreenRows rows, std::optional<CursorMark> mark) {
   const std::map<int, std::string> expected(rows.begin(), rows.end());
   for (int row = 1; row <= picture.geometry.rows; ++row) {
     const auto found = expected.find(row);
     const std::string text =
-        padded_row(picture.geometry, 1, found == expected.end() ? std::string() : found->second);
+        padded_row(picture.geometry, found == expected.end() ? std::string() : found->second);
     for (int column = 1; column <= picture.geometry.columns; ++column) {
       const bool marked = mark && mark->row == row && mark->column == column;
       const auto code = static_cast<uint8_t>(text[static_cast<size_t>(column - 1)]);
@@ -61,12 +61,23 @@ bool shows_choice_prompt(const ModePicture& picture, std::string_view typed) {
                       CursorMark{3, mark_column});
 }
 
+bool shows_empty_choice_prompt(const ModePicture& picture) {
+  return shows_choice_prompt(picture);
+}
+
+void reach_choice_prompt(WindowSession& session) {
+  ASSERT_TRUE(session.wait_for_picture(mode_7, 15000ms, shows_title));
+  session.press(XK_Shift_L);
+  ASSERT_TRUE(session.wait_for_picture(mode_12, 5000ms, shows_empty_choice_prompt))
+      << session.screen_text(mode_12);
+}
+
 bool shows_break_then_key_wait(const ModePicture& picture) {
   for (int row = 1; row < picture.geometry.rows; ++row) {
     std::string text = row_text(picture, row);
     text.erase(text.find_last_not_of(' ') + 1);
     if (text.ends_with("*Break*") &&
-        row_text(picture, row + 1) == padded_row(picture.geometry, 1, hit_any_key)) {
+        row_text(picture, row + 1) == padded_row(picture.geometry, hit_any_key)) {
       return true;
     }
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/window/mode_picture.h"
+#include "tests/window/window_session.h"
 
 namespace window_test {
 
@@ -38,9 +39,6 @@ enum class Direction : uint8_t { up, down };
 
 using ScreenRows = std::vector<std::pair<int, std::string>>;
 
-// The row's text padded with blanks to the full width of the mode.
-std::string padded_row(const ModeGeometry& geometry, int column, std::string_view text);
-
 // Rows of `picture` hold these texts (each from column 1, padded with blanks),
 // every other row is blank, and the cell under `mark` shows its character with
 // the cursor mark over it.
@@ -54,6 +52,13 @@ bool shows_title(const ModePicture& picture);
 // The instructions in mode 12 with `typed` after the ">" prompt on row 3 and
 // the overwrite mark after it.
 bool shows_choice_prompt(const ModePicture& picture, std::string_view typed = {});
+
+// The same with nothing typed yet.
+bool shows_empty_choice_prompt(const ModePicture& picture);
+
+// Waits for the title, ends its pause with Shift alone (which types nothing)
+// and waits for the empty ">" prompt.
+void reach_choice_prompt(WindowSession& session);
 
 // "*Break*" ends some row and the key wait's message fills the next.
 bool shows_break_then_key_wait(const ModePicture& picture);

@@ -25,12 +25,10 @@ void PrintTo(const GameCase& game, std::ostream* out) {
 
 // Answers the choice and waits for the replay question after the walk.
 void play_to_replay_question(WindowSession& session, const GameCase& game) {
-  ASSERT_TRUE(session.wait_for_picture(mode_7, 15000ms, shows_title));
   if (game.typed_at == TypedAt::prompt) {
-    session.press(XK_Shift_L);
-    ASSERT_TRUE(session.wait_for_picture(mode_12, 5000ms, [](const ModePicture& picture) {
-      return shows_choice_prompt(picture);
-    })) << session.screen_text(mode_12);
+    ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
+  } else {
+    ASSERT_TRUE(session.wait_for_picture(mode_7, 15000ms, shows_title));
   }
   session.type(game.keys);
   ASSERT_TRUE(session.wait_for_picture(mode_12, 60000ms, shows_replay_question))

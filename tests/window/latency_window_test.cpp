@@ -39,9 +39,7 @@ double milliseconds_between(Clock::time_point from, Clock::time_point to) {
 
 TEST(KeyToPixel, EveryTypedKeyShowsInTheWindow) {
   WindowSession session;
-  ASSERT_TRUE(session.wait_for_picture(mode_12, 15000ms, [](const ModePicture& picture) {
-    return shows_choice_prompt(picture);
-  })) << session.screen_text(mode_12);
+  ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
   ASSERT_EQ(session.capture()->width, 640);
 
   std::vector<double> latencies;

@@ -36,6 +36,13 @@ int level_to_8_bits(int level) {
   return (level * 255 + 31) / 63;
 }
 
+// The default palette's colours as the window shows them, 0xRRGGBB.
+uint32_t palette_rgb(int colour) {
+  const auto& levels = default_levels[static_cast<size_t>(colour)];
+  return static_cast<uint32_t>(level_to_8_bits(levels[0]) << 16 | level_to_8_bits(levels[1]) << 8 |
+                               level_to_8_bits(levels[2]));
+}
+
 int nearest_colour(uint32_t rgb) {
   for (int colour = 0; colour < 16; ++colour) {
     const uint32_t expected = palette_rgb(colour);
@@ -61,12 +68,6 @@ constexpr std::array<int, 256> search_order = [] {
 }();
 
 }  // namespace
-
-uint32_t palette_rgb(int colour) {
-  const auto& levels = default_levels[static_cast<size_t>(colour)];
-  return static_cast<uint32_t>(level_to_8_bits(levels[0]) << 16 | level_to_8_bits(levels[1]) << 8 |
-                               level_to_8_bits(levels[2]));
-}
 
 PictureArea picture_area(int window_width, int window_height) {
   const int factor = std::min(window_width / 640, window_height / 480);
@@ -128,6 +129,10 @@ std::string row_text(const ModePicture& picture, int row) {
   return text;
 }
 
+namespace {
+
+// The one colour of the cell's lit pixels: 0 when blank, unknown_colour when
+// they are of more than one colour.
 int cell_colour(const ModePicture& picture, int row, int column) {
   const int cell_height = picture.geometry.cell_height;
   int found = 0;
@@ -141,6 +146,8 @@ int cell_colour(const ModePicture& picture, int row, int column) {
   }
   return found;
 }
+
+}  // namespace
 
 bool shows_text(const ModePicture& picture, int row, int column, std::string_view text,
                 int colour) {

@@ -27,9 +27,6 @@ inline constexpr ModeGeometry mode_12{640, 480, 16, 80, 30};
 // that shows none of them.
 inline constexpr int unknown_colour = -1;
 
-// The default palette's colours as the window shows them, 0xRRGGBB.
-uint32_t palette_rgb(int colour);
-
 struct ModePicture {
   ModeGeometry geometry;
   std::vector<int> colours;  // width * height colour numbers
@@ -63,9 +60,6 @@ inline constexpr char unmatched_cell = '\0';
 char cell_character(const ModePicture& picture, int row, int column);
 // The whole row read back, one character per column.
 std::string row_text(const ModePicture& picture, int row);
-// The one colour of the cell's lit pixels: 0 when blank, unknown_colour when
-// they are of more than one colour.
-int cell_colour(const ModePicture& picture, int row, int column);
 
 // `text` at (row, column) with every non-blank cell in `colour`.
 bool shows_text(const ModePicture& picture, int row, int column, std::string_view text, int colour);

@@ -9,18 +9,6 @@
 namespace window_test {
 namespace {
 
-bool empty_choice_prompt(const ModePicture& picture) {
-  return shows_choice_prompt(picture);
-}
-
-// Shift alone ends the title's pause and types nothing.
-void reach_choice_prompt(WindowSession& session) {
-  ASSERT_TRUE(session.wait_for_picture(mode_7, 15000ms, shows_title));
-  session.press(XK_Shift_L);
-  ASSERT_TRUE(session.wait_for_picture(mode_12, 5000ms, empty_choice_prompt))
-      << session.screen_text(mode_12);
-}
-
 struct EditCase {
   const char* name;
   std::string keys;

@@ -59,14 +59,6 @@ class AudioFile {
   std::string path_;
 };
 
-void reach_prompt(WindowSession& session) {
-  ASSERT_TRUE(session.wait_for_picture(mode_7, 15000ms, shows_title));
-  session.press(XK_Shift_L);
-  ASSERT_TRUE(session.wait_for_picture(mode_12, 5000ms, [](const ModePicture& picture) {
-    return shows_choice_prompt(picture);
-  })) << session.screen_text(mode_12);
-}
-
 struct BellCase {
   const char* name;
   int bells;
@@ -87,7 +79,7 @@ TEST_P(BellSound, EachBellIsOneShortBurstOfTone) {
   ProgramSetup setup;
   setup.environment = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio.path()};
   WindowSession session(setup);
-  ASSERT_NO_FATAL_FAILURE(reach_prompt(session));
+  ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
   for (int i = 0; i < bell.bells; ++i) {
     if (i > 0) std::this_thread::sleep_for(bell.between);
     session.press(XK_g, {XK_Control_L});
@@ -121,7 +113,7 @@ TEST(BellWithoutAudio, IsSilentAndTheGameGoesOn) {
   ProgramSetup setup;
   setup.environment = {"SDL_AUDIODRIVER=no_such_driver"};
   WindowSession session(setup);
-  ASSERT_NO_FATAL_FAILURE(reach_prompt(session));
+  ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
   session.type("{Ctrl+g}d{Ctrl+g}");
   EXPECT_TRUE(session.wait_for_picture(mode_12, 5000ms, [](const ModePicture& picture) {
     return shows_choice_prompt(picture, "d");

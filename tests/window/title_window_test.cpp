@@ -28,9 +28,8 @@ TEST(TitleWindow, ShowsTheTitleInMagentaForAboutThreeSecondsThenTheInstructions)
 
   ASSERT_TRUE(wait_until(6000ms, [&] { return title_gone(session); }));
   EXPECT_GE(seconds_since(shown), 2.0) << "the title must stay for its 55 ticks";
-  EXPECT_TRUE(session.wait_for_picture(mode_12, 3000ms, [](const ModePicture& picture) {
-    return shows_choice_prompt(picture);
-  })) << session.screen_text(mode_12);
+  EXPECT_TRUE(session.wait_for_picture(mode_12, 3000ms, shows_empty_choice_prompt))
+      << session.screen_text(mode_12);
 }
 
 TEST(TitleWindow, PauseKeyHoldsTheTitleUntilALetterIsPressed) {
@@ -45,9 +44,8 @@ TEST(TitleWindow, PauseKeyHoldsTheTitleUntilALetterIsPressed) {
       << "the title went while held";
   // The letter ends the hold and is taken by it: the prompt shows nothing typed.
   session.type("a");
-  EXPECT_TRUE(session.wait_for_picture(mode_12, 5000ms, [](const ModePicture& picture) {
-    return shows_choice_prompt(picture);
-  })) << session.screen_text(mode_12);
+  EXPECT_TRUE(session.wait_for_picture(mode_12, 5000ms, shows_empty_choice_prompt))
+      << session.screen_text(mode_12);
 }
 
 // How a break is asked for: Ctrl+Break in the window, or SIGINT.

@@ -1,8 +1,5 @@
 #include "tests/window/window_manager.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -33,11 +30,7 @@ std::string write_config() {
 }
 
 [[noreturn]] void exec_jwm(const std::string& display_name, const std::string& config_path) {
-  prctl(PR_SET_PDEATHSIG, SIGKILL);  // no window manager outlives a crashed test
-  const int null_fd = open("/dev/null", O_RDWR);
-  dup2(null_fd, STDIN_FILENO);
-  dup2(null_fd, STDOUT_FILENO);
-  dup2(null_fd, STDERR_FILENO);
+  become_helper_child();
   execlp("jwm", "jwm", "-display", display_name.c_str(), "-f", config_path.c_str(),
          static_cast<char*>(nullptr));
   _exit(127);

@@ -17,11 +17,7 @@ namespace {
 // Child side: Xvfb writes its display number to `number_fd` once it accepts
 // connections. Its own output goes to the null device.
 [[noreturn]] void exec_xvfb(int number_fd, ScreenSize screen) {
-  prctl(PR_SET_PDEATHSIG, SIGKILL);  // no server outlives a crashed test
-  const int null_fd = open("/dev/null", O_RDWR);
-  dup2(null_fd, STDIN_FILENO);
-  dup2(null_fd, STDOUT_FILENO);
-  dup2(null_fd, STDERR_FILENO);
+  become_helper_child();
   fcntl(number_fd, F_SETFD, 0);  // keep it open across exec
   const std::string fd_text = std::to_string(number_fd);
   const std::string screen_text =
@@ -68,6 +64,14 @@ XvfbServer::XvfbServer(ScreenSize screen) {
 
 XvfbServer::~XvfbServer() {
   if (pid_ > 0) stop_child(pid_);
+}
+
+void become_helper_child() {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  const int null_fd = open("/dev/null", O_RDWR);
+  dup2(null_fd, STDIN_FILENO);
+  dup2(null_fd, STDOUT_FILENO);
+  dup2(null_fd, STDERR_FILENO);
 }
 
 void stop_child(pid_t pid) {

@@ -30,6 +30,11 @@ class XvfbServer {
   std::string display_name_;
 };
 
+// In a forked child before it runs a helper program: the child dies with the
+// test (no helper outlives a crashed test) and its streams go to the null
+// device.
+void become_helper_child();
+
 // Ends a child process: SIGTERM, then SIGKILL if it has not gone within a
 // second; reaps it.
 void stop_child(pid_t pid);
