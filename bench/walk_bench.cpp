@@ -40,6 +40,7 @@ platform::TimeOfDay drifting_time() {
 
 void field_screen() {
   auto& backend = test_support::fresh_run();
+  game::reset_variables();
   const platform::TimeOfDay time = drifting_time();
   clock_random::reset_random_state();
   backend.set_clock([time] { return time; });

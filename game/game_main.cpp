@@ -7,7 +7,7 @@
 #include "services/draw/draw.h"
 #include "services/input/input_line.h"
 #include "services/input/pause.h"
-#include "services/input/texts.h"
+#include "services/input/text_helpers.h"
 #include "services/lifecycle/lifecycle.h"
 #include "services/screen/screen.h"
 
@@ -18,9 +18,6 @@ constexpr lifecycle::LineLabel labels[] = {
     {site::line_20, 20}, {site::line_1, 1},   {site::line_5, 5},
     {site::line_10, 10}, {site::line_15, 15},
 };
-
-constexpr uint8_t no_question_mark = 1;
-constexpr uint8_t with_question_mark = 0;
 
 // Whether the answer, upper-cased, is the one letter.
 bool answer_is(std::string_view letter) {
@@ -54,7 +51,7 @@ void ask_direction() {
   step(site::print_instructions);
   screen::print_line(texts::instructions);
   step(site::input_choice);
-  input::input_line(texts::choice_prompt, no_question_mark, variables().answer);
+  input::input_line(texts::choice_prompt, input::InputFlags::no_question_mark, variables().answer);
   step(site::test_choice);
   variables().chosen_direction = answer_is(texts::down_letter) ? 1.0f : 0.0f;
   step(site::pause_choice);
@@ -102,15 +99,16 @@ void show_verdict() {
 // The replay question; true when the player asks for another game.
 bool wants_another_game() {
   step(site::input_replay);
-  input::input_line(texts::replay_prompt, with_question_mark, variables().answer);
+  input::input_line(texts::replay_prompt, input::InputFlags::none, variables().answer);
   step(site::test_replay);
   return answer_is(texts::replay_letter);
 }
 
 }  // namespace
 
-std::span<const lifecycle::LineLabel> line_labels() {
-  return labels;
+const lifecycle::GameModule& module() {
+  static constexpr lifecycle::GameModule the_module{game_main, reset_variables, labels};
+  return the_module;
 }
 
 void game_main() {

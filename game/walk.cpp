@@ -8,7 +8,7 @@
 #include "game/step.h"
 #include "services/clock_random/clock_random.h"
 #include "services/draw/draw.h"
-#include "services/input/texts.h"
+#include "services/input/text_helpers.h"
 #include "services/lifecycle/lifecycle.h"
 #include "services/screen/screen.h"
 

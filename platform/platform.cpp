@@ -1,6 +1,8 @@
 #include "platform/platform.h"
 
-#include <cstdlib>
+#include <atomic>
+
+#include "platform/backend.h"
 
 namespace platform {
 namespace {
@@ -14,19 +16,21 @@ std::atomic<TickHook> tick_hook{nullptr};
 std::atomic<bool> quit{false};
 std::atomic<uint32_t> wakes{0};
 
+void wake() {
+  wakes.fetch_add(1, std::memory_order_acq_rel);
+  wakes.notify_all();
+}
+
 }  // namespace
 
-Backend& backend() {
-  return *current_backend;
-}
-void set_backend(Backend* backend) {
-  current_backend = backend;
-}
-void exit_program(int code) {
-  current_backend->exit(code);
-  std::abort();  // a backend's exit does not return
-}
+// --- The services' side: each call goes to the backend in use. ---
 
+bool start_display() {
+  return current_backend->start_display();
+}
+bool can_show(int width, int height) {
+  return current_backend->can_show(width, height);
+}
 Framebuffer& framebuffer() {
   return the_framebuffer;
 }
@@ -42,6 +46,52 @@ void set_key_down_hook(KeyDownHook hook) {
 }
 void set_tick_hook(TickHook hook) {
   tick_hook.store(hook);
+}
+
+void start_ticks() {
+  current_backend->start_ticks();
+}
+TimeOfDay time_of_day() {
+  return current_backend->time_of_day();
+}
+void bell() {
+  current_backend->bell();
+}
+
+bool stdin_is_console() {
+  return current_backend->stdin_is_console();
+}
+bool stdout_is_console() {
+  return current_backend->stdout_is_console();
+}
+bool stdout_is_terminal() {
+  return current_backend->stdout_is_terminal();
+}
+void write_stdout(uint8_t byte) {
+  current_backend->write_stdout(byte);
+}
+std::optional<std::string> read_stdin_line() {
+  return current_backend->read_stdin_line();
+}
+
+uint32_t wake_count() {
+  return wakes.load(std::memory_order_acquire);
+}
+void wait(uint32_t seen) {
+  current_backend->wait(seen);
+}
+
+bool quit_requested() {
+  return quit.load();
+}
+void exit_program(int code) {
+  throw ProgramExit{code};
+}
+
+// --- The backends' side. ---
+
+void set_backend(Backend* backend) {
+  current_backend = backend;
 }
 
 KeyRoute deliver_key_down(const KeyDown& key) {
@@ -67,24 +117,12 @@ void request_quit() {
   wake();
 }
 
-bool quit_requested() {
-  return quit.load();
+void sleep_until_woken(uint32_t seen) {
+  wakes.wait(seen, std::memory_order_acquire);
 }
+
 void clear_quit_request() {
   quit.store(false);
-}
-
-uint32_t wake_count() {
-  return wakes.load(std::memory_order_acquire);
-}
-
-void wake() {
-  wakes.fetch_add(1, std::memory_order_acq_rel);
-  wakes.notify_all();
-}
-
-std::atomic<uint32_t>& wake_counter() {
-  return wakes;
 }
 
 }  // namespace platform

@@ -3,11 +3,12 @@
 # else, and knows the build's common settings.
 
 # Packages needed to build and play.
-build_packages=(build-essential cmake ninja-build pkg-config clang libsdl2-dev libfreetype-dev
-  fonts-pc fonts-pc-extra libgtest-dev googletest libbenchmark-dev clang-format
-  libx11-dev libxtst-dev libpng-dev)
-# Packages needed only to run the tests.
-test_packages=(xvfb xdotool jwm desktop-file-utils man-db)
+build_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libfreetype-dev
+  fonts-pc fonts-pc-extra libpng-dev)
+# Packages needed only to test: the test and benchmark libraries, the format
+# checker, clang for the fuzzers, and the X tools of the real-window tests.
+test_packages=(clang clang-format libgtest-dev googletest libbenchmark-dev libx11-dev libxtst-dev
+  xvfb xdotool jwm desktop-file-utils man-db)
 
 # MIND_NUDGE_JOBS limits the parallel build and test jobs (default: every core).
 jobs=${MIND_NUDGE_JOBS:-$(nproc)}

@@ -64,10 +64,6 @@ void HeadlessBackend::wait(uint32_t seen) {
   }
 }
 
-void HeadlessBackend::exit(int code) {
-  throw ProgramExit{code};
-}
-
 void HeadlessBackend::type(PcKey key, KeyDown down) {
   if (deliver_key_down(down) == KeyRoute::to_queue) deliver_key(key);
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/backend.h"
 
 namespace platform::headless {
 
@@ -38,7 +38,6 @@ class HeadlessBackend final : public Backend {
   void write_stdout(uint8_t byte) override { stdout_.push_back(static_cast<char>(byte)); }
   std::optional<std::string> read_stdin_line() override;
   void wait(uint32_t seen) override;
-  [[noreturn]] void exit(int code) override;
 
   // --- Test controls ---
   // A key that yields a character or PC key: its key-down goes through the

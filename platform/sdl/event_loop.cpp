@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/platform.h"
+#include "platform/backend.h"
 #include "platform/sdl/key_events.h"
 #include "platform/sdl/main_wake.h"
 #include "platform/sdl/signals.h"

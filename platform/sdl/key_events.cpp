@@ -1,6 +1,6 @@
 #include "platform/sdl/key_events.h"
 
-#include "platform/platform.h"
+#include "platform/backend.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/typed_text.h"
 
@@ -24,7 +24,7 @@ void keep_num_lock(const KeyDown& down) {
 KeyEffect handle_key_down(TypingState& typing, const SDL_KeyboardEvent& event) {
   typing.text_allowed = false;
   if (is_full_screen_toggle(event.keysym)) return KeyEffect::full_screen_toggle;
-  const KeyAction action =
+  const KeyTranslation action =
       translate_key_down(event.keysym.scancode, event.keysym.sym, event.keysym.mod);
   keep_num_lock(action.down);
   if (platform::deliver_key_down(action.down) == KeyRoute::taken) return KeyEffect::delivered;

@@ -194,8 +194,8 @@ KeyKind key_kind(SDL_Scancode scancode) {
   }
 }
 
-KeyAction translate_key_down(SDL_Scancode scancode, SDL_Keycode symbol, uint16_t modifiers) {
-  KeyAction action;
+KeyTranslation translate_key_down(SDL_Scancode scancode, SDL_Keycode symbol, uint16_t modifiers) {
+  KeyTranslation action;
   action.down = KeyDown{key_kind(scancode), (modifiers & KMOD_CTRL) != 0,
                         (modifiers & KMOD_ALT) != 0, (modifiers & KMOD_SHIFT) != 0};
   const bool plain_typing = !action.down.ctrl && !action.down.alt;

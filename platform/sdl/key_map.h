@@ -12,7 +12,7 @@
 
 namespace platform::sdl {
 
-struct KeyAction {
+struct KeyTranslation {
   KeyDown down;               // what the keyboard watch and the pause see
   std::optional<PcKey> key;   // queued at once; nothing for modifiers and lock keys
   bool text_follows = false;  // the character comes from the text input event
@@ -22,7 +22,7 @@ struct KeyAction {
 // The translation of one key-down. `symbol` is the key as the layout names it
 // (Ctrl and Alt with a letter follow the layout), `modifiers` SDL's state of
 // Shift, Ctrl, Alt and Num Lock at the key-down.
-KeyAction translate_key_down(SDL_Scancode scancode, SDL_Keycode symbol, uint16_t modifiers);
+KeyTranslation translate_key_down(SDL_Scancode scancode, SDL_Keycode symbol, uint16_t modifiers);
 
 // The physical key as the keyboard watch tells keys apart.
 KeyKind key_kind(SDL_Scancode scancode);

@@ -30,6 +30,13 @@ struct Presenter {
 // Draws and presents the picture when it or the window changed; whether it did.
 bool present_if_changed(Presenter& presenter);
 
+// One palette entry as an opaque ARGB8888 pixel.
+uint32_t argb_from_rgb6(Rgb6 colour);
+
+// Every pixel of `picture` through its palette; colour numbers above 15 use
+// their low four bits, as the display's 16 colours do.
+void convert_picture(const Picture& picture, std::vector<uint32_t>& argb);
+
 // Drops the textures (at the end, or when the renderer lost them); the next
 // presentation makes them afresh.
 void release_textures(Presenter& presenter);

@@ -10,7 +10,7 @@
 #include <exception>
 #include <thread>
 
-#include "platform/platform.h"
+#include "platform/backend.h"
 #include "platform/sdl/bell.h"
 #include "platform/sdl/console.h"
 #include "platform/sdl/event_loop.h"
@@ -67,7 +67,6 @@ class SdlBackend final : public Backend {
   void write_stdout(uint8_t byte) override { write_byte(STDOUT_FILENO, byte); }
   std::optional<std::string> read_stdin_line() override;
   void wait(uint32_t seen) override;
-  [[noreturn]] void exit(int code) override;
 
   void stop() { stop_ticker(ticker_); }
 
@@ -84,7 +83,7 @@ class SdlBackend final : public Backend {
 
 std::optional<std::string> SdlBackend::read_stdin_line() {
   LineRead read = read_line(stdin_lines_);
-  if (read.status == LineStatus::quit) exit(0);
+  if (read.status == LineStatus::quit) exit_program(0);
   if (read.status == LineStatus::end) return std::nullopt;
   return std::move(read.text);
 }
@@ -93,11 +92,7 @@ std::optional<std::string> SdlBackend::read_stdin_line() {
 // next look.
 void SdlBackend::wait(uint32_t seen) {
   if (display_open_) request_presentation();
-  platform::wake_counter().wait(seen);
-}
-
-void SdlBackend::exit(int code) {
-  throw ProgramExit{code};
+  sleep_until_woken(seen);
 }
 
 // The program thread's top level: the exit code it ended with.

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <csignal>
 
-#include "platform/platform.h"
+#include "platform/backend.h"
 
 namespace platform::sdl {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/sdl/ticker.h"
 
-#include "platform/platform.h"
+#include "platform/backend.h"
 
 namespace platform::sdl {
 namespace {

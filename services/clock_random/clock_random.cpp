@@ -27,7 +27,7 @@ void reset_random_state() {
 }
 
 float seconds_since_midnight() {
-  const platform::TimeOfDay time = platform::backend().time_of_day();
+  const platform::TimeOfDay time = platform::time_of_day();
   const int hundredths =
       ((time.hours * 60 + time.minutes) * 60 + time.seconds) * 100 + time.hundredths;
   // Both operands are exact in single precision (below 2^24), so the one

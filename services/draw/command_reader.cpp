@@ -1,6 +1,6 @@
 #include "services/draw/command_reader.h"
 
-#include "services/draw/failure.h"
+#include "services/lifecycle/fatal_error.h"
 
 namespace draw {
 
@@ -33,7 +33,8 @@ uint16_t read_digits(CommandReader& reader, int first) {
     ++digits;
     c = next_char(reader);
     if (c == end_of_text) return value;
-    if (digits > max_digits_before_more_text) fail(ErrorCode::illegal_function_call);
+    if (digits > max_digits_before_more_text)
+      lifecycle::raise_fatal_error(ErrorCode::illegal_function_call);
   }
   if (c != ';') put_back(reader);
   return value;
@@ -55,7 +56,7 @@ void put_back(CommandReader& reader) {
 
 int required_char(CommandReader& reader) {
   const int c = next_char(reader);
-  if (c == end_of_text) fail(ErrorCode::illegal_function_call);
+  if (c == end_of_text) lifecycle::raise_fatal_error(ErrorCode::illegal_function_call);
   return c;
 }
 
@@ -67,7 +68,7 @@ int16_t read_number(CommandReader& reader, int first) {
     c = required_char(reader);
   }
   // "=" would name one of the program's variables; this program has none.
-  if (c == '=') fail(ErrorCode::illegal_function_call);
+  if (c == '=') lifecycle::raise_fatal_error(ErrorCode::illegal_function_call);
   const uint16_t value = read_digits(reader, c);
   return static_cast<int16_t>(negative ? -value : value);
 }
@@ -84,7 +85,7 @@ Argument read_argument(CommandReader& reader) {
 
 int16_t required_argument(CommandReader& reader) {
   const Argument argument = read_argument(reader);
-  if (!argument.given) fail(ErrorCode::illegal_function_call);
+  if (!argument.given) lifecycle::raise_fatal_error(ErrorCode::illegal_function_call);
   return argument.value;
 }
 

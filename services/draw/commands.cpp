@@ -4,9 +4,9 @@
 
 #include "services/draw/command_reader.h"
 #include "services/draw/draw.h"
-#include "services/draw/failure.h"
 #include "services/draw/fill.h"
 #include "services/draw/moves.h"
+#include "services/lifecycle/fatal_error.h"
 
 namespace draw {
 
@@ -38,7 +38,7 @@ void move_by(Direction direction, CommandReader& reader) {
 void move_command(CommandReader& reader) {
   const int first = required_char(reader);
   const int16_t x = read_number(reader, first);
-  if (required_char(reader) != ',') fail(ErrorCode::illegal_function_call);
+  if (required_char(reader) != ',') lifecycle::raise_fatal_error(ErrorCode::illegal_function_call);
   const int16_t y = read_number(reader, required_char(reader));
   if (first == '+' || first == '-') {
     relative_move(x, y);
@@ -49,22 +49,23 @@ void move_command(CommandReader& reader) {
 
 // "TA" n: n from -360 to 360, a negative angle counting as n + 360.
 void turn_command(CommandReader& reader) {
-  if (required_char(reader) != 'A') fail(ErrorCode::illegal_function_call);
+  if (required_char(reader) != 'A') lifecycle::raise_fatal_error(ErrorCode::illegal_function_call);
   const int16_t n = read_number(reader, required_char(reader));
-  if (n < -max_turn_degrees || n > max_turn_degrees) fail(ErrorCode::illegal_function_call);
+  if (n < -max_turn_degrees || n > max_turn_degrees)
+    lifecycle::raise_fatal_error(ErrorCode::illegal_function_call);
   set_rotation(n < 0 ? n + max_turn_degrees : n);
 }
 
 // "A" n: n quarter turns, judged by its low 8 bits.
 void angle_command(CommandReader& reader) {
   const uint8_t n = static_cast<uint8_t>(required_argument(reader));
-  if (n >= quarter_turns) fail(ErrorCode::illegal_function_call);
+  if (n >= quarter_turns) lifecycle::raise_fatal_error(ErrorCode::illegal_function_call);
   set_rotation(90 * n);
 }
 
 void scale_command(CommandReader& reader) {
   const uint16_t n = static_cast<uint16_t>(required_argument(reader));
-  if (n < 1 || n > max_scale) fail(ErrorCode::illegal_function_call);
+  if (n < 1 || n > max_scale) lifecycle::raise_fatal_error(ErrorCode::illegal_function_call);
   settings().scale = static_cast<uint8_t>(n);
 }
 
@@ -72,7 +73,7 @@ void scale_command(CommandReader& reader) {
 // rectangle; the fill colour becomes the drawing colour either way.
 void paint_command(CommandReader& reader) {
   const int16_t fill = read_number(reader, required_char(reader));
-  if (required_char(reader) != ',') fail(ErrorCode::illegal_function_call);
+  if (required_char(reader) != ',') lifecycle::raise_fatal_error(ErrorCode::illegal_function_call);
   const int16_t border = read_number(reader, required_char(reader));
   screen::ScreenState& s = screen::state();
   s.drawing_colour = drawing_colour_of(fill);
@@ -121,14 +122,14 @@ void run_command(int letter, CommandReader& reader) {
     if (move.letter == key) return move_by(move.direction, reader);
   for (const Command& command : command_table)
     if (command.letter == key) return command.run(reader);
-  fail(ErrorCode::illegal_function_call);
+  lifecycle::raise_fatal_error(ErrorCode::illegal_function_call);
 }
 
 }  // namespace
 
 void run_draw_commands(screen::Text commands) {
   screen::mark_screen_used();
-  if (screen::in_text_mode()) fail(ErrorCode::illegal_function_call);
+  if (screen::in_text_mode()) lifecycle::raise_fatal_error(ErrorCode::illegal_function_call);
   settings().skip_draw = false;
   settings().keep_pen = false;
   CommandReader reader{commands};

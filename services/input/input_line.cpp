@@ -4,14 +4,14 @@
 #include "services/input/answer_form.h"
 #include "services/input/line_editor.h"
 #include "services/input/piped_input.h"
-#include "services/input/texts.h"
+#include "services/input/text_helpers.h"
 
 namespace input {
 namespace {
 
-void write_prompt(screen::Text prompt, uint8_t flags) {
+void write_prompt(screen::Text prompt, InputFlags flags) {
   screen::print_text(prompt);
-  if ((flags & no_question_mark) == 0) {
+  if (!has_flag(flags, InputFlags::no_question_mark)) {
     screen::print_text("?");
     screen::print_text(" ");
   }
@@ -19,10 +19,11 @@ void write_prompt(screen::Text prompt, uint8_t flags) {
 }
 
 // One try: the prompt and a line; nullopt when the line is refused.
-std::optional<std::string> read_line(screen::Text prompt, uint8_t flags) {
+std::optional<std::string> read_line(screen::Text prompt, InputFlags flags) {
   write_prompt(prompt, flags);
-  const LineEnd end = (flags & stay_on_line) != 0 ? LineEnd::stay_on_line : LineEnd::end_line;
-  if (!platform::backend().stdin_is_console()) return read_piped_line(end);
+  const LineEnd end =
+      has_flag(flags, InputFlags::stay_on_line) ? LineEnd::stay_on_line : LineEnd::end_line;
+  if (!platform::stdin_is_console()) return read_piped_line(end);
   return edit_line(end);
 }
 
@@ -35,7 +36,7 @@ void redo_from_start() {
 
 }  // namespace
 
-void input_line(screen::Text prompt, uint8_t flags, std::string& answer) {
+void input_line(screen::Text prompt, InputFlags flags, std::string& answer) {
   while (true) {
     std::optional<std::string> line = read_line(prompt, flags);
     std::optional<std::string> taken = line ? take_answer(*line) : std::nullopt;

@@ -28,7 +28,7 @@ void move_cursor(LineEditor& editor, size_t target) {
 void place_typed(LineEditor& editor, screen::Text run) {
   std::optional<LineChange> change = place_run(editor.line, run);
   if (!change) {
-    platform::backend().bell();
+    platform::bell();
     return;
   }
   show(editor, change);
@@ -85,7 +85,7 @@ Step act_on_key(LineEditor& editor, platform::PcKey key) {
       line.insert = !line.insert;
       break;
     case KeyAction::bell:
-      platform::backend().bell();
+      platform::bell();
       break;
     case KeyAction::user_break:
       lifecycle::stop_on_break();

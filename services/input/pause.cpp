@@ -36,7 +36,7 @@ void activate_notifications() {
   if (pause.notifications_active) return;
   platform::set_tick_hook(&on_tick);
   platform::set_key_down_hook(&on_key_down);
-  platform::backend().start_ticks();
+  platform::start_ticks();
   pause.notifications_active = true;
 }
 
@@ -59,7 +59,7 @@ void pause_seconds(int32_t seconds) {
     const uint32_t seen = platform::wake_count();
     if ((pause.flags.load() & waiting) == 0) return;
     lifecycle::check_quit();
-    platform::backend().wait(seen);
+    platform::wait(seen);
   }
 }
 

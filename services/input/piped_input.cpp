@@ -28,7 +28,7 @@ std::string as_editor_line(const std::string& raw) {
 
 std::optional<std::string> read_piped_line(LineEnd end) {
   lifecycle::check_break();
-  std::optional<std::string> raw = platform::backend().read_stdin_line();
+  std::optional<std::string> raw = platform::read_stdin_line();
   if (!raw) lifecycle::raise_fatal_error(lifecycle::ErrorCode::input_past_end_of_file);
   std::string line = as_editor_line(*raw);
   const bool fits = line.size() <= max_line_length;

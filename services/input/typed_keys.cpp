@@ -11,7 +11,7 @@ platform::PcKey wait_for_key() {
     const uint32_t seen = platform::wake_count();
     lifecycle::check_break();
     if (std::optional<platform::PcKey> key = platform::key_queue().pop()) return *key;
-    platform::backend().wait(seen);
+    platform::wait(seen);
   }
 }
 

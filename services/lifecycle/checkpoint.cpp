@@ -14,7 +14,7 @@ void stay_while_held() {
     const uint32_t seen = platform::wake_count();
     if (!watch.held.load()) return;
     check_quit();
-    platform::backend().wait(seen);
+    platform::wait(seen);
   }
 }
 

@@ -24,7 +24,7 @@ void wait_for_any_key() {
   for (;;) {
     const uint32_t seen = platform::wake_count();
     if (platform::quit_requested() || platform::key_queue().pop()) return;
-    platform::backend().wait(seen);
+    platform::wait(seen);
   }
 }
 
@@ -46,8 +46,7 @@ void finish_program(FinishKind kind) {
   finishing = true;
 
   const bool wants_key_wait = kind == FinishKind::break_stop || kind == FinishKind::report;
-  platform::Backend& backend = platform::backend();
-  if (wants_key_wait && backend.stdin_is_console() && backend.stdout_is_console()) key_wait();
+  if (wants_key_wait && platform::stdin_is_console() && platform::stdout_is_console()) key_wait();
 
   if (kind != FinishKind::system_failure) {
     const screen::ScreenState& s = screen::state();

@@ -3,11 +3,22 @@
 // keyboard watch's break and hold, and the common end.
 
 #include <cstdint>
+#include <span>
+
+#include "services/lifecycle/line_labels.h"
 
 namespace lifecycle {
 
+// The game as the process entry hands it to the start: its main routine, the
+// reset of its variables and its table of labelled lines.
+struct GameModule {
+  void (*main)();
+  void (*reset_variables)();
+  std::span<const LineLabel> line_labels;
+};
+
 // Checks the system, sets up the services and runs the game; never returns.
-[[noreturn]] void program_start();
+[[noreturn]] void program_start(const GameModule& game);
 
 // Called at the start of every line of the game's logic: honours a break or a
 // hold noted by the keyboard watch.

@@ -1,4 +1,3 @@
-#include "game/game_state.h"
 #include "platform/platform.h"
 #include "services/clock_random/clock_random.h"
 #include "services/draw/draw.h"
@@ -18,7 +17,6 @@ void reset_services() {
   draw::reset_draw_settings();
   input::reset_pause_state();
   clock_random::reset_random_state();
-  game::reset_variables();
 }
 
 }  // namespace lifecycle

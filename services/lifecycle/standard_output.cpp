@@ -7,18 +7,17 @@ namespace lifecycle {
 namespace {
 
 void write_stream(std::string_view text) {
-  for (char c : text) platform::backend().write_stdout(static_cast<uint8_t>(c));
+  for (char c : text) platform::write_stdout(static_cast<uint8_t>(c));
 }
 
 bool copy_to_stream() {
-  platform::Backend& backend = platform::backend();
-  return !backend.stdout_is_console() || backend.stdout_is_terminal();
+  return !platform::stdout_is_console() || platform::stdout_is_terminal();
 }
 
 }  // namespace
 
 void write_output(std::string_view text) {
-  if (platform::backend().stdout_is_console()) {
+  if (platform::stdout_is_console()) {
     for (char c : text) screen::write_char(static_cast<uint8_t>(c));
     screen::picture_changed();
   }
@@ -26,7 +25,7 @@ void write_output(std::string_view text) {
 }
 
 void write_output_line_end() {
-  if (platform::backend().stdout_is_console()) {
+  if (platform::stdout_is_console()) {
     screen::new_line();
     screen::picture_changed();
   }

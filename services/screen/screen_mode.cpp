@@ -39,7 +39,7 @@ void set_screen_mode(int mode) {
   ScreenState& s = state();
   if (mode == s.mode) return;
   const ScreenModeInfo* info = mode_info(mode);
-  if (info == nullptr || !platform::backend().can_show(info->pixel_width, info->pixel_height))
+  if (info == nullptr || !platform::can_show(info->pixel_width, info->pixel_height))
     lifecycle::raise_fatal_error(ErrorCode::illegal_function_call);
 
   s.mode = info->mode;

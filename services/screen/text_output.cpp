@@ -66,7 +66,7 @@ void write_char(uint8_t code) {
   mark_screen_used();
   switch (code) {
     case 7:
-      platform::backend().bell();
+      platform::bell();
       break;
     case 9:
       tab_to_next_stop();

@@ -5,8 +5,8 @@
 #include <bit>
 #include <cmath>
 
+#include "platform/headless/headless.h"
 #include "services/clock_random/clock_random.h"
-#include "tests/support/fresh_run.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ TimeOfDay time_from_hundredths(int hundredths) {
 class Clock : public testing::Test {
  protected:
   void SetUp() override {
-    test_support::fresh_run().set_clock([this] { return now; });
+    platform::headless::install().set_clock([this] { return now; });
+    clock_random::reset_random_state();
   }
   TimeOfDay now;
 };

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/headless/headless.h"
 #include "services/clock_random/clock_random.h"
-#include "tests/support/fresh_run.h"
 
 namespace {
 
@@ -20,7 +20,10 @@ constexpr double two_to_24 = 16777216.0;
 
 class Generator : public testing::Test {
  protected:
-  void SetUp() override { test_support::fresh_run(); }
+  void SetUp() override {
+    platform::headless::install();
+    clock_random::reset_random_state();
+  }
 };
 
 TEST_F(Generator, DrawsFromTheStartingSeed) {

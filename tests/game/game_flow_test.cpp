@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "game/game_state.h"
 #include "platform/platform.h"
 #include "services/lifecycle/lifecycle.h"
@@ -66,7 +67,7 @@ class GameFlow : public ::testing::Test {
   }
 
   int play() {
-    return platform::headless::run([] { lifecycle::program_start(); });
+    return platform::headless::run([] { lifecycle::program_start(game::module()); });
   }
 
   // The last sight of each replay question, the answer typed.
@@ -196,7 +197,7 @@ TEST(GameReplay, OnlyPOrLowerCasePPlaysAgain) {
     });
     for (char ch : std::string("u\n") + c.answer + "\nu\nq\n")
       backend.type(ch == '\n' ? enter : PcKey{static_cast<uint8_t>(ch), 0});
-    EXPECT_EQ(platform::headless::run([] { lifecycle::program_start(); }), 0);
+    EXPECT_EQ(platform::headless::run([] { lifecycle::program_start(game::module()); }), 0);
     EXPECT_EQ(steps, 200 * c.games);  // each game walks straight down
   }
 }
@@ -244,7 +245,7 @@ TEST(GameWalkTypeAhead, KeysTypedDuringTheWalkAnswerTheReplayQuestion) {
   });
   for (char ch : std::string("d\n"))
     backend.type(ch == '\n' ? enter : PcKey{static_cast<uint8_t>(ch), 0});
-  EXPECT_EQ(platform::headless::run([] { lifecycle::program_start(); }), 0);
+  EXPECT_EQ(platform::headless::run([] { lifecycle::program_start(game::module()); }), 0);
   EXPECT_EQ(step, 400);
   // Only the pauses took time: the two replay questions were answered at once.
   EXPECT_EQ(backend.ticks(), 2u * (55 + 18));

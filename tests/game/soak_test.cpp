@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "game/game.h"
 #include "platform/platform.h"
 #include "services/lifecycle/lifecycle.h"
 #include "tests/game/steering_clock.h"
@@ -28,7 +29,7 @@ size_t heap_after(int games) {
   backend.set_console(false, false);
   game_test::steer_walk(backend,
                         game_test::pattern({Direction::up, Direction::up, Direction::down}));
-  EXPECT_EQ(platform::headless::run([] { lifecycle::program_start(); }), 1);
+  EXPECT_EQ(platform::headless::run([] { lifecycle::program_start(game::module()); }), 1);
   EXPECT_NE(backend.stdout_text().find("Input past end of file"), std::string::npos);
   return heap_in_use();
 }

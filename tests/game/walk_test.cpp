@@ -19,6 +19,7 @@ using game_test::Direction;
 // The field screen as the game leaves it before the walk.
 platform::headless::HeadlessBackend& field_ready(game_test::DirectionPlan plan) {
   auto& backend = test_support::fresh_run();
+  game::reset_variables();
   screen::set_screen_mode(12);
   screen::clear_screen();
   draw::run_draw_commands(game::texts::field_drawing);

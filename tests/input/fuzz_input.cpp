@@ -48,7 +48,7 @@ void pipe_bytes(platform::headless::HeadlessBackend& backend, const uint8_t* dat
   std::string answer;
   platform::headless::run([&] {
     while (true) {
-      input::input_line(">", 0, answer);
+      input::input_line(">", input::InputFlags::none, answer);
       check(answer.size() <= 255);
     }
   });

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
-#include "services/input/texts.h"
+#include "services/input/text_helpers.h"
 #include "services/lifecycle/key_watch.h"
 #include "services/screen/screen.h"
 #include "tests/input/editor_script.h"
@@ -37,7 +37,7 @@ class InputLine : public ::testing::Test {
 
 TEST_F(InputLine, FirstPromptHasNoQuestionMark) {
   feed(backend, script({"d", enter}));
-  input::input_line(">", input::no_question_mark, answer);
+  input::input_line(">", input::InputFlags::no_question_mark, answer);
   EXPECT_EQ(answer, "d");
   EXPECT_TRUE(input::text_equals(input::to_upper(answer), "D"));
   EXPECT_EQ(shown_row(1), ">d");
@@ -48,21 +48,21 @@ TEST_F(InputLine, FirstPromptHasNoQuestionMark) {
 TEST_F(InputLine, ReplayQuestionAddsQuestionMarkAndBlank) {
   screen::locate_cursor(15, 1);
   feed(backend, script({"p", enter}));
-  input::input_line(replay, 0, answer);
+  input::input_line(replay, input::InputFlags::none, answer);
   EXPECT_EQ(answer, "p");
   EXPECT_EQ(shown_row(15), std::string(replay) + "? p");
 }
 
 TEST_F(InputLine, EnterAloneGivesTheEmptyText) {
   feed(backend, Keys{enter});
-  input::input_line(replay, 0, answer);
+  input::input_line(replay, input::InputFlags::none, answer);
   EXPECT_EQ(answer, "");
   EXPECT_FALSE(input::text_equals(input::to_upper(answer), "P"));
 }
 
 TEST_F(InputLine, EmptyPromptWritesNothing) {
   feed(backend, script({"x", enter}));
-  input::input_line("", input::no_question_mark, answer);
+  input::input_line("", input::InputFlags::no_question_mark, answer);
   EXPECT_EQ(shown_row(1), "x");
 }
 
@@ -79,7 +79,7 @@ TEST(InputLineAnswers, TypedLinesGiveTheirAnswers) {
     screen::set_screen_mode(12);
     feed(backend, script({c.typed, enter}));
     std::string answer;
-    input::input_line(">", input::no_question_mark, answer);
+    input::input_line(">", input::InputFlags::no_question_mark, answer);
     EXPECT_EQ(answer, c.answer) << c.typed;
     std::string typed = std::string(">") + c.typed;
     typed.erase(typed.find_last_not_of(' ') + 1);
@@ -89,7 +89,7 @@ TEST(InputLineAnswers, TypedLinesGiveTheirAnswers) {
 
 TEST_F(InputLine, QuotedBlankAndDIsNotD) {
   feed(backend, script({"\" D\"", enter}));
-  input::input_line(">", input::no_question_mark, answer);
+  input::input_line(">", input::InputFlags::no_question_mark, answer);
   EXPECT_FALSE(input::text_equals(input::to_upper(answer), "D"));
 }
 
@@ -99,7 +99,7 @@ TEST(InputLineRedo, RefusedLineGetsRedoFromStartAndThePromptAgain) {
     screen::set_screen_mode(12);
     feed(backend, script({refused, enter, "d", enter}));
     std::string answer;
-    input::input_line(">", input::no_question_mark, answer);
+    input::input_line(">", input::InputFlags::no_question_mark, answer);
     EXPECT_EQ(answer, "d");
     EXPECT_EQ(shown_row(1), std::string(">") + refused);
     EXPECT_EQ(shown_row(2), "");
@@ -112,7 +112,7 @@ TEST(InputLineRedo, RefusedLineGetsRedoFromStartAndThePromptAgain) {
 TEST_F(InputLine, RedoAtTheReplayQuestionRepeatsTheQuestionMark) {
   screen::locate_cursor(15, 1);
   feed(backend, script({"P,Q", enter, "q", enter}));
-  input::input_line(replay, 0, answer);
+  input::input_line(replay, input::InputFlags::none, answer);
   EXPECT_EQ(answer, "q");
   EXPECT_EQ(shown_row(16), "");
   EXPECT_EQ(shown_row(17), "Redo from start");
@@ -122,7 +122,7 @@ TEST_F(InputLine, RedoAtTheReplayQuestionRepeatsTheQuestionMark) {
 TEST_F(InputLine, RedoOnTheBottomRowScrolls) {
   screen::locate_cursor(29, 1);
   feed(backend, script({"a,b", enter, "c", enter}));
-  input::input_line(">", input::no_question_mark, answer);
+  input::input_line(">", input::InputFlags::no_question_mark, answer);
   EXPECT_EQ(answer, "c");
   EXPECT_EQ(shown_row(25), ">a,b");
   EXPECT_EQ(shown_row(26), "");
@@ -133,14 +133,16 @@ TEST_F(InputLine, RedoOnTheBottomRowScrolls) {
 
 TEST_F(InputLine, PromptFillingTheRowPutsTheLineOnTheNextRow) {
   feed(backend, script({"x", enter}));
-  input::input_line(std::string(78, '-'), 0, answer);
+  input::input_line(std::string(78, '-'), input::InputFlags::none, answer);
   EXPECT_EQ(shown_row(1), std::string(78, '-') + "?");  // and the blank in column 80
   EXPECT_EQ(shown_row(2), "x");
 }
 
 TEST_F(InputLine, CtrlCStopsWithBreak) {
   feed(backend, script({"ab", ctrl('C')}));
-  EXPECT_EQ(platform::headless::run([&] { input::input_line(">", 1, answer); }), 0);
+  EXPECT_EQ(platform::headless::run(
+                [&] { input::input_line(">", input::InputFlags::no_question_mark, answer); }),
+            0);
   EXPECT_NE(backend.stdout_text().find("*Break*"), std::string::npos);
   EXPECT_EQ(answer, "previous");
 }
@@ -149,7 +151,9 @@ TEST_F(InputLine, CtrlBreakWhileWaitingStops) {
   lifecycle::install_key_watch();
   feed(backend, script({"ab"}));
   backend.press_at(5, platform::KeyDown{platform::KeyKind::pause, true, false, false});
-  EXPECT_EQ(platform::headless::run([&] { input::input_line(">", 1, answer); }), 0);
+  EXPECT_EQ(platform::headless::run(
+                [&] { input::input_line(">", input::InputFlags::no_question_mark, answer); }),
+            0);
   EXPECT_NE(backend.stdout_text().find("*Break*"), std::string::npos);
 }
 
@@ -163,9 +167,9 @@ class PipedInput : public InputLine {
 
 TEST_F(PipedInput, LinesAreEchoedAfterThePrompt) {
   pipe("d\r\nq\n");
-  input::input_line(">", input::no_question_mark, answer);
+  input::input_line(">", input::InputFlags::no_question_mark, answer);
   EXPECT_EQ(answer, "d");
-  input::input_line(replay, 0, answer);
+  input::input_line(replay, input::InputFlags::none, answer);
   EXPECT_EQ(answer, "q");
   EXPECT_EQ(shown_row(1), ">d");
   EXPECT_EQ(shown_row(2), std::string(replay) + "? q");
@@ -174,7 +178,7 @@ TEST_F(PipedInput, LinesAreEchoedAfterThePrompt) {
 
 TEST_F(PipedInput, TabsBecomeBlanksAndControlBytesAreDropped) {
   pipe(std::string("\x07\"a\tb\x0C\x1B\x0D\x00\"\n", 11));
-  input::input_line(">", input::no_question_mark, answer);
+  input::input_line(">", input::InputFlags::no_question_mark, answer);
   EXPECT_EQ(answer, "a      b");
   EXPECT_EQ(shown_row(1), ">\"a      b\"");
   EXPECT_EQ(backend.bells(), 0);
@@ -183,7 +187,7 @@ TEST_F(PipedInput, TabsBecomeBlanksAndControlBytesAreDropped) {
 
 TEST_F(PipedInput, RefusedLineIsFollowedByTheNextOne) {
   pipe("D,U\nd\n");
-  input::input_line(">", input::no_question_mark, answer);
+  input::input_line(">", input::InputFlags::no_question_mark, answer);
   EXPECT_EQ(answer, "d");
   EXPECT_EQ(shown_row(1), ">D,U");
   EXPECT_EQ(shown_row(3), "Redo from start");
@@ -192,7 +196,7 @@ TEST_F(PipedInput, RefusedLineIsFollowedByTheNextOne) {
 
 TEST_F(PipedInput, LineLongerThan255IsRefusedNotCut) {
   pipe(std::string(256, 'x') + "\nok\n");
-  input::input_line(">", input::no_question_mark, answer);
+  input::input_line(">", input::InputFlags::no_question_mark, answer);
   EXPECT_EQ(answer, "ok");
   EXPECT_EQ(shown_row(4), std::string(16, 'x'));  // the 255 the editor would hold
   EXPECT_EQ(shown_row(6), "Redo from start");
@@ -201,21 +205,25 @@ TEST_F(PipedInput, LineLongerThan255IsRefusedNotCut) {
 
 TEST_F(PipedInput, Exactly255IsAccepted) {
   pipe(std::string(255, 'y') + "\n");
-  input::input_line(">", input::no_question_mark, answer);
+  input::input_line(">", input::InputFlags::no_question_mark, answer);
   EXPECT_EQ(answer, std::string(255, 'y'));
 }
 
 TEST_F(PipedInput, EndOfInputStopsWithInputPastEndOfFile) {
   pipe("d\n");
-  input::input_line(">", input::no_question_mark, answer);
-  EXPECT_EQ(platform::headless::run([&] { input::input_line(replay, 0, answer); }), 1);
+  input::input_line(">", input::InputFlags::no_question_mark, answer);
+  EXPECT_EQ(
+      platform::headless::run([&] { input::input_line(replay, input::InputFlags::none, answer); }),
+      1);
   EXPECT_NE(backend.stdout_text().find("Input past end of file"), std::string::npos);
   EXPECT_EQ(answer, "d");
 }
 
 TEST_F(PipedInput, EmptyInputStopsAtTheFirstPrompt) {
   pipe("");
-  EXPECT_EQ(platform::headless::run([&] { input::input_line(">", 1, answer); }), 1);
+  EXPECT_EQ(platform::headless::run(
+                [&] { input::input_line(">", input::InputFlags::no_question_mark, answer); }),
+            1);
   EXPECT_NE(backend.stdout_text().find("Input past end of file"), std::string::npos);
 }
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "game/game.h"
 #include "platform/platform.h"
 #include "services/lifecycle/fatal_error.h"
 #include "services/lifecycle/lifecycle.h"
@@ -16,6 +15,16 @@ namespace {
 using lifecycle::ErrorCode;
 using platform::headless::HeadlessBackend;
 
+// A game's table of labelled lines: line 20 from 0x30, 1 from 0x118, 5, 10, 15.
+constexpr lifecycle::LineLabel game_labels[] = {
+    {0x0030, 20}, {0x0118, 1}, {0x0258, 5}, {0x026C, 10}, {0x027D, 15}};
+
+// A game that is never reached: the start fails before it.
+void unreachable_game() {
+  ADD_FAILURE() << "the game ran";
+}
+void no_variables() {}
+
 std::string trimmed_row(int row) {
   std::string text = test_support::row_text(row);
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -26,7 +35,7 @@ std::string trimmed_row(int row) {
 HeadlessBackend& redirected_run() {
   HeadlessBackend& backend = test_support::fresh_run();
   backend.set_console(true, false);
-  lifecycle::set_line_labels(game::line_labels());
+  lifecycle::set_line_labels(game_labels);
   return backend;
 }
 
@@ -80,7 +89,7 @@ TEST(Reports, LineNumberIsTheLastLabelBeforeTheSite) {
 
 TEST(Reports, OnTheConsoleTheReportIsOnTheScreenAndWaitsForAKey) {
   HeadlessBackend& backend = test_support::fresh_run();
-  lifecycle::set_line_labels(game::line_labels());
+  lifecycle::set_line_labels(game_labels);
   screen::set_screen_mode(12);
   screen::locate_cursor(5, 10);
   screen::print_text("abc");
@@ -156,7 +165,10 @@ TEST(Reports, NormalEndWritesNothingAndRestoresTheStartupScreen) {
 TEST(Reports, NoDisplayAtStartIsARuntimeInitializationFailure) {
   HeadlessBackend& backend = platform::headless::install();
   backend.remove_display();
-  EXPECT_EQ(platform::headless::run([] { lifecycle::program_start(); }), 1);
+  EXPECT_EQ(platform::headless::run([] {
+              lifecycle::program_start({unreachable_game, no_variables, game_labels});
+            }),
+            1);
   EXPECT_EQ(backend.stdout_text(), "\nError during run-time initialization\n");
 }
 

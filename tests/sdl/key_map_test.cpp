@@ -30,20 +30,20 @@ PcKey ext(uint8_t scan) {
 void expect_cases(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const KeyAction action = translate_key_down(c.scancode, c.symbol, c.modifiers);
+    const KeyTranslation action = translate_key_down(c.scancode, c.symbol, c.modifiers);
     EXPECT_EQ(action.key, c.key);
     EXPECT_EQ(action.text_follows, c.text_follows);
   }
 }
 
 TEST(KeyMap, PrintableKeysTypeThroughTextWithTheirScanCode) {
-  const KeyAction letter = translate_key_down(SDL_SCANCODE_D, SDLK_d, shift);
+  const KeyTranslation letter = translate_key_down(SDL_SCANCODE_D, SDLK_d, shift);
   EXPECT_TRUE(letter.text_follows);
   EXPECT_FALSE(letter.key);
   EXPECT_EQ(letter.text_scan, 0x20);
   EXPECT_EQ(translate_key_down(SDL_SCANCODE_SPACE, SDLK_SPACE, none).text_scan, 0x39);
   // A key the table does not know types what the layout gives.
-  const KeyAction other = translate_key_down(SDL_SCANCODE_INTERNATIONAL1, SDLK_UNKNOWN, none);
+  const KeyTranslation other = translate_key_down(SDL_SCANCODE_INTERNATIONAL1, SDLK_UNKNOWN, none);
   EXPECT_TRUE(other.text_follows);
   EXPECT_EQ(other.text_scan, 0);
 }
@@ -149,7 +149,7 @@ TEST(KeyMap, WatchSeesKindAndModifiersOfEveryKey) {
   };
   for (const KindCase& c : cases) {
     SCOPED_TRACE(SDL_GetScancodeName(c.scancode));
-    const KeyAction action = translate_key_down(c.scancode, SDLK_UNKNOWN, c.modifiers);
+    const KeyTranslation action = translate_key_down(c.scancode, SDLK_UNKNOWN, c.modifiers);
     EXPECT_EQ(action.down.kind, c.down.kind);
     EXPECT_EQ(action.down.ctrl, c.down.ctrl);
     EXPECT_EQ(action.down.alt, c.down.alt);
@@ -163,7 +163,7 @@ TEST(KeyMap, ModifierAndLockKeysGiveNothingToType) {
         SDL_SCANCODE_NUMLOCKCLEAR, SDL_SCANCODE_SCROLLLOCK, SDL_SCANCODE_PAUSE}) {
     SCOPED_TRACE(SDL_GetScancodeName(key));
     for (uint16_t modifiers : {none, ctrl}) {
-      const KeyAction action = translate_key_down(key, SDLK_UNKNOWN, modifiers);
+      const KeyTranslation action = translate_key_down(key, SDLK_UNKNOWN, modifiers);
       EXPECT_FALSE(action.key);
       EXPECT_FALSE(action.text_follows);
     }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/sdl/picture_colours.h"
 #include "platform/sdl/picture_layout.h"
+#include "platform/sdl/presenter.h"
 
 namespace platform::sdl {
 namespace {

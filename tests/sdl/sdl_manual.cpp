@@ -39,16 +39,16 @@ platform::KeyRoute print_key_down(const platform::KeyDown& down) {
 PcKey next_key() {
   for (;;) {
     const uint32_t seen = platform::wake_count();
-    if (platform::quit_requested()) platform::backend().exit(0);
+    if (platform::quit_requested()) platform::exit_program(0);
     if (std::optional<PcKey> key = platform::key_queue().pop()) return *key;
-    platform::backend().wait(seen);
+    platform::wait(seen);
   }
 }
 
 void manual_program() {
-  if (!platform::backend().start_display()) {
+  if (!platform::start_display()) {
     std::puts("no display");
-    platform::backend().exit(1);
+    platform::exit_program(1);
   }
   platform::set_key_watch_hook(print_key_down);
   bool large = true;
@@ -57,9 +57,9 @@ void manual_program() {
     const PcKey key = next_key();
     std::printf("key character=%d scan=0x%02X\n", key.character, key.scan);
     std::fflush(stdout);
-    if (key.character == 'q') platform::backend().exit(0);
-    if (key.character == 27) platform::backend().exit(3);
-    if (key.character == 'b') platform::backend().bell();
+    if (key.character == 'q') platform::exit_program(0);
+    if (key.character == 27) platform::exit_program(3);
+    if (key.character == 'b') platform::bell();
     if (key.character == 'm') {
       large = !large;
       large ? draw_pattern(640, 480) : draw_pattern(320, 200);

@@ -44,7 +44,7 @@ TEST(Ticker, DeliversTicksUntilStopped) {
   start_ticker(ticker);  // a second start changes nothing
   while (ticks.load() < 3) {
     const uint32_t seen = wake_count();
-    if (ticks.load() < 3) wake_counter().wait(seen);
+    if (ticks.load() < 3) sleep_until_woken(seen);
   }
   stop_ticker(ticker);
   const int stopped_at = ticks.load();

@@ -1,4 +1,4 @@
-#include "services/input/texts.h"
+#include "services/input/text_helpers.h"
 
 namespace input {
 

@@ -1,0 +1,57 @@
+# The layers of the program and what each may link, checked when the build is
+# configured: a target that links a layer above its own fails the build.
+#
+#   program   the process entry: links anything
+#   game      the game's own logic: services, platform
+#   services  screen, draw, input, lifecycle, clock_random: platform, fonts
+#   backend   one machine behind the platform interface: platform, fonts
+#   platform  the interface and its shared parts
+#   fonts     the glyph tables
+#
+# Targets without a layer (tests, benchmarks, tools, outside libraries) are
+# not checked: a test links the layers under what it tests.
+
+set(mn_layer_may_link_program "program;game;services;backend;platform;fonts")
+set(mn_layer_may_link_game "game;services;platform;fonts")
+set(mn_layer_may_link_services "services;platform;fonts")
+set(mn_layer_may_link_backend "backend;platform;fonts")
+set(mn_layer_may_link_platform "platform")
+set(mn_layer_may_link_fonts "fonts")
+set_property(GLOBAL PROPERTY mn_layered_targets "")
+
+# Puts `target` in `layer`.
+function(mn_layer target layer)
+  if(NOT DEFINED mn_layer_may_link_${layer})
+    message(FATAL_ERROR "mn_layer: ${target}: no layer named ${layer}")
+  endif()
+  set_property(TARGET ${target} PROPERTY MN_LAYER ${layer})
+  set_property(GLOBAL APPEND PROPERTY mn_layered_targets ${target})
+endfunction()
+
+# Fails when a layered target links a layered target it may not.
+function(mn_check_layers)
+  get_property(targets GLOBAL PROPERTY mn_layered_targets)
+  set(faults "")
+  foreach(target ${targets})
+    get_target_property(layer ${target} MN_LAYER)
+    get_target_property(links ${target} LINK_LIBRARIES)
+    if(NOT links)
+      continue()
+    endif()
+    foreach(linked ${links})
+      if(NOT TARGET ${linked})
+        continue()
+      endif()
+      get_target_property(linked_layer ${linked} MN_LAYER)
+      if(NOT linked_layer)
+        continue()
+      endif()
+      if(NOT linked_layer IN_LIST mn_layer_may_link_${layer})
+        string(APPEND faults "\n  ${target} (${layer}) links ${linked} (${linked_layer})")
+      endif()
+    endforeach()
+  endforeach()
+  if(faults)
+    message(FATAL_ERROR "A lower layer links a higher one:${faults}")
+  endif()
+endfunction()

@@ -1,0 +1,51 @@
+#pragma once
+// What a backend implements, and what only backends call. A backend runs the
+// program (on a thread of its own or inline), delivers the machine's events
+// through the deliver_ functions and catches ProgramExit at the top of the
+// program's run. The services see none of this (platform/platform.h).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+// The machine's side of each call in platform.h, with the same meaning. A
+// backend implements every one; all run on the program thread.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual bool start_display() = 0;
+  virtual bool can_show(int width, int height) = 0;
+  virtual void start_ticks() = 0;  // calls deliver_tick() from then on
+  virtual TimeOfDay time_of_day() = 0;
+  virtual void bell() = 0;
+  virtual bool stdin_is_console() = 0;
+  virtual bool stdout_is_console() = 0;
+  virtual bool stdout_is_terminal() = 0;
+  virtual void write_stdout(uint8_t byte) = 0;
+  virtual std::optional<std::string> read_stdin_line() = 0;
+  virtual void wait(uint32_t seen) = 0;  // returns once wake_count() != seen
+};
+
+void set_backend(Backend* backend);  // once, before the program starts
+
+// Thrown by exit_program to unwind the program; the backend's run catches it.
+struct ProgramExit {
+  int code;
+};
+
+// Event delivery, from any of the backend's threads.
+KeyRoute deliver_key_down(const KeyDown& key);  // runs the watch: may the key be queued?
+void deliver_key(PcKey key);                    // a typed key for the queue (a bell when full)
+void deliver_tick();                            // one timer tick
+void request_quit();                            // the end was asked for (window closed, signal)
+
+// A threaded backend's wait: sleeps on the wake count until it differs from `seen`.
+void sleep_until_woken(uint32_t seen);
+
+void clear_quit_request();  // a fresh run in the same process (tests)
+
+}  // namespace platform
