@@ -1,9 +1,36 @@
-// The process entry: hands the game to the start, which runs on the program
-// thread beside the window.
+// The process entry: reads the command line, then hands the game to the
+// start, which runs on the program thread beside the window.
+#include <cstdio>
+#include <span>
+
 #include "game/game.h"
 #include "platform/sdl/sdl_backend.h"
+#include "services/lifecycle/command_line.h"
 #include "services/lifecycle/lifecycle.h"
 
-int main() {
+namespace {
+
+// Exit code of a refused command line.
+constexpr int usage_error = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::span<const char* const> arguments(argv + 1, static_cast<size_t>(argc - 1));
+  const lifecycle::CommandLineRead read = lifecycle::read_command_line(arguments);
+  if (!read.error.empty()) {
+    std::fprintf(stderr, "mind-nudge: %s\n%s\n", read.error.c_str(), lifecycle::usage_hint);
+    return usage_error;
+  }
+  switch (read.command_line.action) {
+    case lifecycle::CommandAction::help:
+      std::fputs(lifecycle::usage_text().c_str(), stdout);
+      return 0;
+    case lifecycle::CommandAction::version:
+      std::puts(lifecycle::version_text().c_str());
+      return 0;
+    case lifecycle::CommandAction::play:
+      break;
+  }
   return platform::sdl::run([] { lifecycle::program_start(game::module()); });
 }

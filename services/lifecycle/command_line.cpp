@@ -1,0 +1,129 @@
+#include "services/lifecycle/command_line.h"
+
+#include <string_view>
+
+namespace lifecycle {
+namespace {
+
+// One option: its names, and what it does to the command line. `value`
+// options take "--name=VALUE" or "--name VALUE".
+struct Option {
+  std::string_view name;
+  std::string_view short_name;  // empty when there is none
+  bool takes_value;
+  // Applies the option; returns the reason when the value is refused.
+  std::string (*apply)(CommandLine& command_line, std::string_view value);
+  std::string_view value_name;
+  std::string_view help;
+};
+
+std::string ask_help(CommandLine& command_line, std::string_view) {
+  command_line.action = CommandAction::help;
+  return {};
+}
+std::string ask_version(CommandLine& command_line, std::string_view) {
+  if (command_line.action != CommandAction::help) command_line.action = CommandAction::version;
+  return {};
+}
+
+constexpr Option options[] = {
+    {"help", "h", false, ask_help, "", "print this summary and exit"},
+    {"version", "", false, ask_version, "", "print the version and exit"},
+};
+
+const Option* find_long(std::string_view name) {
+  for (const Option& option : options)
+    if (option.name == name) return &option;
+  return nullptr;
+}
+
+const Option* find_short(std::string_view name) {
+  for (const Option& option : options)
+    if (!option.short_name.empty() && option.short_name == name) return &option;
+  return nullptr;
+}
+
+std::string quoted(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+
+}  // namespace
+
+CommandLineRead read_command_line(std::span<const char* const> arguments) {
+  CommandLineRead read;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    const Option* option = nullptr;
+    std::string_view value;
+    bool has_value = false;
+    if (argument.starts_with("--") && argument.size() > 2) {
+      std::string_view name = argument.substr(2);
+      if (const size_t equals = name.find('='); equals != std::string_view::npos) {
+        value = name.substr(equals + 1);
+        name = name.substr(0, equals);
+        has_value = true;
+      }
+      option = find_long(name);
+    } else if (argument.starts_with("-") && argument.size() == 2) {
+      option = find_short(argument.substr(1));
+    } else {
+      read.error = "unexpected argument " + quoted(argument);
+      return read;
+    }
+    if (option == nullptr) {
+      read.error = "unknown option " + quoted(argument);
+      return read;
+    }
+    if (option->takes_value && !has_value) {
+      if (i + 1 >= arguments.size()) {
+        read.error = "option --" + std::string(option->name) + " needs a value";
+        return read;
+      }
+      value = arguments[++i];
+    } else if (!option->takes_value && has_value) {
+      read.error = "option --" + std::string(option->name) + " takes no value";
+      return read;
+    }
+    if (std::string refused = option->apply(read.command_line, value); !refused.empty()) {
+      read.error = "option --" + std::string(option->name) + ": " + refused;
+      return read;
+    }
+  }
+  return read;
+}
+
+std::string usage_text() {
+  std::string text =
+      "Usage: mind-nudge [OPTION]...\n"
+      "The game that tests your psi ability: will the moving line up or down.\n"
+      "\n"
+      "Options:\n";
+  for (const Option& option : options) {
+    std::string names =
+        option.short_name.empty() ? "      " : "  -" + std::string(option.short_name) + ", ";
+    names += "--" + std::string(option.name);
+    if (option.takes_value) names += "=" + std::string(option.value_name);
+    if (names.size() < 24)
+      names.resize(24, ' ');
+    else
+      names += "  ";
+    text += names + std::string(option.help) + "\n";
+  }
+  text +=
+      "\n"
+      "Keys:\n"
+      "  U or D, Enter         choose up or down at the '>' prompt\n"
+      "  P, Enter              play again at the replay question; anything else quits\n"
+      "  Ctrl+Break, Ctrl+C    stop the program (\"*Break*\")\n"
+      "  Pause, Ctrl+Num Lock  hold the game until the next key\n"
+      "  Alt+Enter             full screen on or off\n"
+      "\n"
+      "The manual: man 6 mind-nudge\n";
+  return text;
+}
+
+std::string version_text() {
+  return std::string("mind-nudge ") + MIND_NUDGE_VERSION;
+}
+
+}  // namespace lifecycle

@@ -1,0 +1,37 @@
+#pragma once
+// The program's command line: read before anything opens, so a wrong option
+// is refused without a window.
+
+#include <span>
+#include <string>
+
+namespace lifecycle {
+
+// What the command line asks the process to do.
+enum class CommandAction {
+  play,     // open the window and play
+  help,     // print the usage summary
+  version,  // print the name and version
+};
+
+struct CommandLine {
+  CommandAction action = CommandAction::play;
+};
+
+// The command line read, or the one-line reason it was refused.
+struct CommandLineRead {
+  CommandLine command_line;
+  std::string error;  // empty when the arguments were understood
+};
+
+// Reads the arguments after the program's name.
+CommandLineRead read_command_line(std::span<const char* const> arguments);
+
+// The usage summary of --help: every option, the keys, where the manual is.
+std::string usage_text();
+// "mind-nudge VERSION".
+std::string version_text();
+// The hint printed after a refused command line.
+inline constexpr const char* usage_hint = "Try 'mind-nudge --help' for more information.";
+
+}  // namespace lifecycle

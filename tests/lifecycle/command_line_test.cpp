@@ -1,0 +1,62 @@
+// The command line: what each argument asks for, and the one-line reason for
+// every refusal.
+
+#include "services/lifecycle/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using lifecycle::CommandAction;
+
+lifecycle::CommandLineRead read(std::vector<const char*> arguments) {
+  return lifecycle::read_command_line(arguments);
+}
+
+TEST(CommandLine, ActionsFromTheArguments) {
+  struct Case {
+    std::vector<const char*> arguments;
+    CommandAction action;
+  };
+  const Case cases[] = {
+      {{}, CommandAction::play},
+      {{"--help"}, CommandAction::help},
+      {{"-h"}, CommandAction::help},
+      {{"--version"}, CommandAction::version},
+      {{"--version", "--help"}, CommandAction::help},
+      {{"--help", "--version"}, CommandAction::help},
+  };
+  for (const Case& c : cases) {
+    const lifecycle::CommandLineRead result = read(c.arguments);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.command_line.action, c.action);
+  }
+}
+
+TEST(CommandLine, RefusalsNameTheArgument) {
+  struct Case {
+    std::vector<const char*> arguments;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--frobnicate"}, "unknown option '--frobnicate'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"play"}, "unexpected argument 'play'"},
+      {{"-"}, "unexpected argument '-'"},
+      {{"--"}, "unknown option '--'"},
+      {{"--help=yes"}, "option --help takes no value"},
+      {{"--help", "stray"}, "unexpected argument 'stray'"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read(c.arguments).error, c.error);
+}
+
+TEST(CommandLine, UsageListsEveryOptionTheKeysAndTheManual) {
+  const std::string usage = lifecycle::usage_text();
+  for (const char* text : {"--help", "--version", "Ctrl+Break", "Alt+Enter", "man 6 mind-nudge"})
+    EXPECT_NE(usage.find(text), std::string::npos) << text;
+  EXPECT_TRUE(lifecycle::version_text().starts_with("mind-nudge 1."));
+}
+
+}  // namespace
