@@ -5,6 +5,7 @@
 
 #include "game/game.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/standard_streams.h"
 #include "services/lifecycle/command_line.h"
 #include "services/lifecycle/lifecycle.h"
 
@@ -16,6 +17,7 @@ constexpr int usage_error = 2;
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::sdl::open_missing_standard_streams();
   const std::span<const char* const> arguments(argv + 1, static_cast<size_t>(argc - 1));
   const lifecycle::CommandLineRead read = lifecycle::read_command_line(arguments);
   if (!read.error.empty()) {

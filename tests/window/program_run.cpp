@@ -59,23 +59,44 @@ void write_all(int fd, const std::string& text) {
   }
 }
 
-// The child's end of one stream.
+// The child's end of one stream; -1 for a closed one.
 int child_fd(Stream stream, int terminal_fd, int pipe_fd, int null_fd) {
   switch (stream) {
     case Stream::terminal:
       return terminal_fd;
     case Stream::pipe:
       return pipe_fd;
+    case Stream::closed:
+      return -1;
     case Stream::null_device:
       break;
   }
   return null_fd;
 }
 
+// In the child: descriptor `target` becomes `fd`, or is closed for -1.
+void place_stream(int fd, int target) {
+  if (fd < 0) {
+    close(target);
+  } else {
+    dup2(fd, target);
+  }
+}
+
+// Reads what `fd` holds now (it does not block) onto `text`.
+void read_available(int fd, std::string& text) {
+  char buffer[4096];
+  ssize_t count = 0;
+  while (fd >= 0 && (count = read(fd, buffer, sizeof buffer)) > 0) {
+    text.append(buffer, static_cast<size_t>(count));
+  }
+}
+
 }  // namespace
 
 ProgramRun::ProgramRun(const ProgramSetup& setup) {
-  const bool on_terminal = setup.input == Stream::terminal || setup.output == Stream::terminal;
+  const bool on_terminal = setup.input == Stream::terminal || setup.output == Stream::terminal ||
+                           setup.error == Stream::terminal;
   int terminal_master = -1, terminal_slave = -1;
   if (on_terminal && openpty(&terminal_master, &terminal_slave, nullptr, nullptr, nullptr) != 0) {
     throw std::runtime_error("openpty failed");
@@ -87,13 +108,17 @@ ProgramRun::ProgramRun(const ProgramSetup& setup) {
   if (setup.output == Stream::pipe && pipe2(output_pipe, O_CLOEXEC) != 0) {
     throw std::runtime_error("output pipe failed");
   }
+  int error_pipe[2] = {-1, -1};
+  if (setup.error == Stream::pipe && pipe2(error_pipe, O_CLOEXEC) != 0) {
+    throw std::runtime_error("error pipe failed");
+  }
   // Only the copies on the child's standard streams stay open across exec.
   for (int fd : {terminal_master, terminal_slave}) {
     if (fd >= 0) fcntl(fd, F_SETFD, FD_CLOEXEC);
   }
-  start_child(setup, terminal_slave, input_pipe[0], output_pipe[1]);
+  start_child(setup, terminal_slave, input_pipe[0], output_pipe[1], error_pipe[1]);
 
-  for (int fd : {terminal_slave, input_pipe[0], output_pipe[1]}) {
+  for (int fd : {terminal_slave, input_pipe[0], output_pipe[1], error_pipe[1]}) {
     if (fd >= 0) close(fd);
   }
   if (input_pipe[1] >= 0) {
@@ -103,10 +128,12 @@ ProgramRun::ProgramRun(const ProgramSetup& setup) {
   output_fd_ = setup.output == Stream::pipe ? output_pipe[0] : terminal_master;
   if (output_fd_ != terminal_master && terminal_master >= 0) close(terminal_master);
   if (output_fd_ >= 0) fcntl(output_fd_, F_SETFL, O_NONBLOCK);
+  error_fd_ = error_pipe[0];
+  if (error_fd_ >= 0) fcntl(error_fd_, F_SETFL, O_NONBLOCK);
 }
 
 void ProgramRun::start_child(const ProgramSetup& setup, int terminal_fd, int input_fd,
-                             int output_fd) {
+                             int output_fd, int error_fd) {
   std::vector<std::string> environment = child_environment(setup);
   std::vector<char*> envp = c_strings(environment);
   pid_ = fork();
@@ -117,8 +144,12 @@ void ProgramRun::start_child(const ProgramSetup& setup, int terminal_fd, int inp
   setsid();
   if (terminal_fd >= 0) ioctl(terminal_fd, TIOCSCTTY, 0);
   const int null_fd = open("/dev/null", O_RDWR);
-  dup2(child_fd(setup.input, terminal_fd, input_fd, null_fd), STDIN_FILENO);
-  dup2(child_fd(setup.output, terminal_fd, output_fd, null_fd), STDOUT_FILENO);
+  place_stream(child_fd(setup.input, terminal_fd, input_fd, null_fd), STDIN_FILENO);
+  place_stream(child_fd(setup.output, terminal_fd, output_fd, null_fd), STDOUT_FILENO);
+  if (setup.error) {
+    place_stream(child_fd(*setup.error, terminal_fd, error_fd, null_fd), STDERR_FILENO);
+  }
+  if (null_fd > STDERR_FILENO) close(null_fd);
   char* argv[] = {const_cast<char*>(MIND_NUDGE_PROGRAM), nullptr};
   execve(MIND_NUDGE_PROGRAM, argv, envp.data());
   _exit(127);
@@ -127,11 +158,13 @@ void ProgramRun::start_child(const ProgramSetup& setup, int terminal_fd, int inp
 ProgramRun::~ProgramRun() {
   if (running()) stop_child(pid_);
   if (output_fd_ >= 0) close(output_fd_);
+  if (error_fd_ >= 0) close(error_fd_);
 }
 
 std::optional<int> ProgramRun::wait_exit(Milliseconds timeout) {
   wait_until(timeout, [&] { return !running(); });
   output();
+  error_output();
   return exit_code_;
 }
 
@@ -148,12 +181,21 @@ void ProgramRun::send_signal(int signal_number) {
 }
 
 const std::string& ProgramRun::output() {
-  char buffer[4096];
-  ssize_t count = 0;
-  while (output_fd_ >= 0 && (count = read(output_fd_, buffer, sizeof buffer)) > 0) {
-    output_.append(buffer, static_cast<size_t>(count));
-  }
+  read_available(output_fd_, output_);
   return output_;
+}
+
+const std::string& ProgramRun::error_output() {
+  read_available(error_fd_, error_output_);
+  return error_output_;
+}
+
+std::string ProgramRun::descriptor_target(int fd) {
+  if (!running()) return {};
+  const std::string link = "/proc/" + std::to_string(pid_) + "/fd/" + std::to_string(fd);
+  char target[256];
+  const ssize_t length = readlink(link.c_str(), target, sizeof target);
+  return length > 0 ? std::string(target, static_cast<size_t>(length)) : std::string{};
 }
 
 }  // namespace window_test

@@ -17,12 +17,15 @@ enum class Stream {
   null_device,  // /dev/null: counts as the console
   terminal,     // a pseudo-terminal shared by every stream so marked
   pipe,         // a pipe to or from the test: not the console
+  closed,       // no such descriptor when the program starts
 };
 
 struct ProgramSetup {
   std::optional<std::string> display;  // DISPLAY; unset when empty
   Stream input = Stream::null_device;
   Stream output = Stream::null_device;
+  // Standard error: the test's own when unset; a pipe is read by error_output().
+  std::optional<Stream> error;
   std::string piped_input;               // what a piped standard input holds before it ends
   std::vector<std::string> environment;  // further NAME=value variables
 };
@@ -51,14 +54,22 @@ class ProgramRun {
 
   // Everything the program wrote to its terminal or output pipe so far.
   const std::string& output();
+  // Everything it wrote to its standard error pipe so far.
+  const std::string& error_output();
+  // Where the program's descriptor `fd` leads now, as /proc shows it
+  // ("/dev/null", "socket:[...]"); empty once it has ended.
+  std::string descriptor_target(int fd);
 
  private:
-  void start_child(const ProgramSetup& setup, int terminal_fd, int input_fd, int output_fd);
+  void start_child(const ProgramSetup& setup, int terminal_fd, int input_fd, int output_fd,
+                   int error_fd);
 
   pid_t pid_ = -1;
   std::optional<int> exit_code_;
   int output_fd_ = -1;  // the terminal's master side or the output pipe
   std::string output_;
+  int error_fd_ = -1;  // the standard error pipe
+  std::string error_output_;
 };
 
 }  // namespace window_test
