@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/sdl/picture_layout.h"
 
@@ -43,26 +45,74 @@ SDL_Renderer* create_renderer(SDL_Window* window) {
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
 }
 
+// SDL's video on `drivers`, tried again after a short pause while the
+// connection fails.
+bool start_video(const std::string& drivers) {
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+  for (int attempt = 1;; ++attempt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+    if (attempt == display_attempts) return false;
+    std::this_thread::sleep_for(display_retry_pause);
+  }
+}
+
+bool refuse_display(const DisplayEnvironment& environment) {
+  std::fprintf(stderr, "mind-nudge: cannot open a window on %s: %s\n",
+               display_description(environment).c_str(), SDL_GetError());
+  return false;
+}
+
+void add_variable(std::string& text, const char* name, const char* value) {
+  if (!is_set(value)) return;
+  if (!text.empty()) text += ", ";
+  text += std::string(name) + "=" + value;
+}
+
 }  // namespace
+
+DisplayEnvironment display_environment() {
+  return {std::getenv("SDL_VIDEODRIVER"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")};
+}
+
+std::string video_drivers(const DisplayEnvironment& environment) {
+  if (is_set(environment.video_driver)) return environment.video_driver;
+  std::string drivers;
+  // SDL's own order of preference.
+  if (is_set(environment.x11_display)) drivers = "x11";
+  if (is_set(environment.wayland_display)) drivers += drivers.empty() ? "wayland" : ",wayland";
+  return drivers;
+}
+
+std::string display_description(const DisplayEnvironment& environment) {
+  std::string text;
+  add_variable(text, "SDL_VIDEODRIVER", environment.video_driver);
+  add_variable(text, "DISPLAY", environment.x11_display);
+  add_variable(text, "WAYLAND_DISPLAY", environment.wayland_display);
+  return text.empty() ? "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" : text;
+}
 
 bool display_expected(const char* video_driver, const char* x11_display,
                       const char* wayland_display) {
-  return is_set(video_driver) || is_set(x11_display) || is_set(wayland_display);
+  return !video_drivers({video_driver, x11_display, wayland_display}).empty();
 }
 
 bool open_window(Window& window) {
-  if (!display_expected(std::getenv("SDL_VIDEODRIVER"), std::getenv("DISPLAY"),
-                        std::getenv("WAYLAND_DISPLAY")))
+  const DisplayEnvironment environment = display_environment();
+  const std::string drivers = video_drivers(environment);
+  if (drivers.empty()) {
+    std::fprintf(stderr, "mind-nudge: %s\n", display_description(environment).c_str());
     return false;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  }
+  if (!start_video(drivers)) return refuse_display(environment);
   const Size size = initial_window_size(desktop_usable_size());
   window.window =
       SDL_CreateWindow("Mind-Nudge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                        size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window.window == nullptr) return false;
+  if (window.window == nullptr) return refuse_display(environment);
   SDL_SetWindowMinimumSize(window.window, smallest_window.width, smallest_window.height);
   window.renderer = create_renderer(window.window);
   if (window.renderer == nullptr) {
+    refuse_display(environment);
     close_window(window);
     return false;
   }

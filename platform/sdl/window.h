@@ -7,6 +7,7 @@
 #include <SDL_video.h>
 
 #include <chrono>
+#include <string>
 
 namespace platform::sdl {
 
@@ -21,13 +22,39 @@ struct Window {
   int windowed_height = 0;
 };
 
+// The variables that choose a display, as the environment has them (nullptr
+// when unset).
+struct DisplayEnvironment {
+  const char* video_driver = nullptr;     // SDL_VIDEODRIVER
+  const char* x11_display = nullptr;      // DISPLAY
+  const char* wayland_display = nullptr;  // WAYLAND_DISPLAY
+};
+
+DisplayEnvironment display_environment();
+
+// The video drivers SDL may try, as SDL_VIDEODRIVER lists them: the ones it
+// names when it is set; otherwise only drivers that show a window to a person
+// and whose display is named (x11 for DISPLAY, wayland for WAYLAND_DISPLAY),
+// never SDL's offscreen or dummy fallback. Empty when no display is named.
+std::string video_drivers(const DisplayEnvironment& environment);
+
+// The variables that named the display, "DISPLAY=:0" and the like, for a
+// report; the missing ones when none is set.
+std::string display_description(const DisplayEnvironment& environment);
+
 // Whether SDL may look for a display: a display server is named, or
 // SDL_VIDEODRIVER chooses a driver (the offscreen and dummy drivers only so).
 // Arguments are the environment's values, nullptr when unset.
 bool display_expected(const char* video_driver, const char* x11_display,
                       const char* wayland_display);
 
-// Starts SDL and opens the window; false when there is no display to be had.
+// How often, and how far apart, a failed connection to the display is tried
+// again: a busy display server refuses connections now and then.
+inline constexpr int display_attempts = 5;
+inline constexpr std::chrono::milliseconds display_retry_pause{125};
+
+// Starts SDL's video on one of video_drivers() and opens the window; false
+// when there is no display to be had, with the reason on standard error.
 bool open_window(Window& window);
 
 // Alt+Enter: full screen on the window's display, or back to the window.
