@@ -5,7 +5,6 @@
 #include "platform/backend.h"
 #include "platform/sdl/key_events.h"
 #include "platform/sdl/main_wake.h"
-#include "platform/sdl/signals.h"
 
 namespace platform::sdl {
 namespace {
@@ -81,7 +80,6 @@ void run_event_loop(EventLoop& loop, const std::atomic<bool>& program_ended) {
       handle_event(loop, event);
       while (SDL_PollEvent(&event) != 0) handle_event(loop, event);
     }
-    deliver_pending_signals();
     close_quiet_bell(loop.bell);
     if (Clock::now() >= next_frame) {
       moving = present_if_changed(loop.presenter);

@@ -1,6 +1,6 @@
 #pragma once
 // The main thread's loop while the program runs: SDL's events (keys, typed
-// text, the window), the signals, the bell's upkeep and the presentation, once
+// text, the window), the bell's upkeep and the presentation, once
 // per display refresh at most. It sleeps in SDL_WaitEventTimeout between;
 // while the picture stands still it sleeps until an event or a wake-up from
 // main_wake arrives.

@@ -108,22 +108,21 @@ int run_program(void (*program)()) {
   }
 }
 
-// Without a window the main thread only passes the signals on.
-void wait_without_window(const std::atomic<bool>& program_ended) {
-  while (!program_ended.load()) {
-    deliver_pending_signals();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-}
-
 bool start_audio() {
   return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
+// The bell's device and SDL's audio threads, which may post device events.
+void stop_audio(Bell& bell) {
+  close_bell(bell);
+  if (bell.audio_available) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace
 
 int run(void (*program)()) {
-  install_signal_handlers();
+  start_signal_watch();
+  // SDL's own handlers would turn SIGINT into a close of the window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A 640 x 480 indexed picture needs no graphics card: SDL's own renderer
   // starts in a few milliseconds and keeps the process small, where loading
@@ -151,13 +150,15 @@ int run(void (*program)()) {
   if (display_open) {
     EventLoop loop{window, presenter, bell, {}};
     run_event_loop(loop, program_ended);
-  } else {
-    wait_without_window(program_ended);
   }
+  // Every thread that can post an SDL event ends before the window goes:
+  // SDL 2.26 sends its cross-thread wake-up to the last window it waited on,
+  // even once that window is destroyed.
   program_thread.join();
   backend.stop();
+  stop_signal_watch();
+  stop_audio(bell);
   release_textures(presenter);
-  close_bell(bell);
   close_window(window);
   SDL_Quit();
   return exit_code.load();

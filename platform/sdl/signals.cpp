@@ -1,21 +1,31 @@
 #include "platform/sdl/signals.h"
 
-#include <atomic>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include "platform/backend.h"
 
 namespace platform::sdl {
 namespace {
 
-static_assert(std::atomic<bool>::is_always_lock_free, "signal handlers need lock-free flags");
+// What the watch thread reads: a signal's number, or this to stop.
+constexpr unsigned char stop_watch = 0;
 
-std::atomic<bool> interrupt_noted{false};
-std::atomic<bool> terminate_noted{false};
+int noted_signals[2] = {-1, -1};  // the pipe from the handlers to the watch thread
+std::thread watch_thread;
 
 extern "C" void note_signal(int number) {
-  if (number == SIGINT) interrupt_noted.store(true);
-  if (number == SIGTERM) terminate_noted.store(true);
+  const int saved_errno = errno;
+  const auto byte = static_cast<unsigned char>(number);
+  // A full pipe (a flood of signals) drops the signal: one of its kind waits already.
+  if (write(noted_signals[1], &byte, 1) < 0) {
+  }
+  errno = saved_errno;
 }
 
 void handle(int number, void (*handler)(int)) {
@@ -26,18 +36,50 @@ void handle(int number, void (*handler)(int)) {
   sigaction(number, &action, nullptr);
 }
 
-}  // namespace
-
-void install_signal_handlers() {
-  handle(SIGINT, note_signal);
-  handle(SIGTERM, note_signal);
-  handle(SIGPIPE, SIG_IGN);
+void deliver_signal(int number) {
+  if (number == SIGINT) {
+    platform::deliver_key_down(KeyDown{KeyKind::pause, true, false, false});
+  } else {
+    platform::request_quit();
+  }
 }
 
-void deliver_pending_signals() {
-  if (interrupt_noted.exchange(false))
-    platform::deliver_key_down(KeyDown{KeyKind::pause, true, false, false});
-  if (terminate_noted.exchange(false)) platform::request_quit();
+void watch_signals() {
+  for (;;) {
+    unsigned char byte = stop_watch;
+    const ssize_t count = read(noted_signals[0], &byte, 1);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0 || byte == stop_watch) return;
+    deliver_signal(byte);
+  }
+}
+
+}  // namespace
+
+void start_signal_watch() {
+  handle(SIGPIPE, SIG_IGN);
+  if (watch_thread.joinable()) return;
+  // Without the pipe the signals keep their usual effect.
+  if (noted_signals[0] < 0 && pipe2(noted_signals, O_CLOEXEC) != 0) return;
+  fcntl(noted_signals[1], F_SETFL, O_NONBLOCK);  // a handler never blocks
+  watch_thread = std::thread(watch_signals);
+  handle(SIGINT, note_signal);
+  handle(SIGTERM, note_signal);
+  handle(SIGHUP, note_signal);
+}
+
+void stop_signal_watch() {
+  if (!watch_thread.joinable()) return;
+  const unsigned char byte = stop_watch;
+  // The pipe has room as soon as the thread reads what the handlers wrote.
+  ssize_t written = 0;
+  while ((written = write(noted_signals[1], &byte, 1)) != 1 && errno == EAGAIN)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (written == 1) {
+    watch_thread.join();
+  } else {
+    watch_thread.detach();
+  }
 }
 
 }  // namespace platform::sdl

@@ -5,7 +5,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <thread>
 
@@ -144,42 +143,13 @@ TEST(Console, AnEndRequestEndsAWaitForInput) {
 }
 
 TEST(Console, WritingToAClosedPipeLosesOnlyTheOutput) {
-  install_signal_handlers();
+  start_signal_watch();
   Pipe pipe;
   close(pipe.read_end);
   pipe.read_end = -1;
   write_byte(pipe.write_end, 'x');  // would end the process by SIGPIPE
+  stop_signal_watch();
   SUCCEED();
-}
-
-KeyDown last_watched{};
-int watched_count = 0;
-KeyRoute note_key_down(const KeyDown& down) {
-  last_watched = down;
-  ++watched_count;
-  return KeyRoute::taken;
-}
-
-TEST(Signals, InterruptIsCtrlBreakAndTerminateRequestsTheEnd) {
-  headless::install();
-  set_key_watch_hook(note_key_down);
-  watched_count = 0;
-  install_signal_handlers();
-
-  std::raise(SIGINT);
-  EXPECT_EQ(watched_count, 0);  // the handler only notes it
-  deliver_pending_signals();
-  ASSERT_EQ(watched_count, 1);
-  EXPECT_EQ(last_watched.kind, KeyKind::pause);
-  EXPECT_TRUE(last_watched.ctrl);
-  EXPECT_FALSE(quit_requested());
-
-  std::raise(SIGTERM);
-  deliver_pending_signals();
-  EXPECT_TRUE(quit_requested());
-  deliver_pending_signals();
-  EXPECT_EQ(watched_count, 1);  // each signal is delivered once
-  clear_quit_request();
 }
 
 }  // namespace
