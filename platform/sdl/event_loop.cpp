@@ -5,6 +5,7 @@
 #include "platform/backend.h"
 #include "platform/sdl/key_events.h"
 #include "platform/sdl/main_wake.h"
+#include "platform/sdl/x11_errors.h"
 
 namespace platform::sdl {
 namespace {
@@ -52,6 +53,9 @@ void handle_event(EventLoop& loop, const SDL_Event& event) {
       break;
     case SDL_QUIT:
       platform::request_quit();
+      break;
+    case SDL_SYSWMEVENT:
+      if (window_destroyed(*event.syswm.msg)) platform::request_quit();
       break;
     default:
       break;

@@ -18,6 +18,7 @@
 #include "platform/sdl/signals.h"
 #include "platform/sdl/ticker.h"
 #include "platform/sdl/window.h"
+#include "platform/sdl/x11_errors.h"
 
 namespace platform::sdl {
 namespace {
@@ -95,6 +96,19 @@ void SdlBackend::wait(uint32_t seen) {
   sleep_until_woken(seen);
 }
 
+// The program thread's end, also awaited when the display is lost.
+std::atomic<bool> program_ended{false};
+std::atomic<int> program_exit_code{0};
+
+// The window went with the connection to the display: the program ends as
+// after a close; its exit code.
+int end_as_closed() {
+  platform::request_quit();
+  for (int waited = 0; !program_ended.load() && waited < 2000; ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return program_exit_code.load();
+}
+
 // The program thread's top level: the exit code it ended with.
 int run_program(void (*program)()) {
   try {
@@ -131,6 +145,7 @@ int run(void (*program)()) {
   // another renderer (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION).
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  install_x11_error_handlers(end_as_closed);
   Window window;
   const bool display_open = open_window(window);
   Bell bell;
@@ -138,18 +153,18 @@ int run(void (*program)()) {
   SdlBackend backend(display_open, bell);
   platform::set_backend(&backend);
 
-  std::atomic<bool> program_ended{false};
-  std::atomic<int> exit_code{0};
   std::thread program_thread([&] {
-    exit_code.store(run_program(program));
+    program_exit_code.store(run_program(program));
     program_ended.store(true);
     if (display_open) wake_main_thread(MainWake::program_ended);
   });
   Presenter presenter;
   presenter.renderer = window.renderer;
   if (display_open) {
+    watch_x11_window(window.window);
     EventLoop loop{window, presenter, bell, {}};
     run_event_loop(loop, program_ended);
+    ignore_x11_errors();
   }
   // Every thread that can post an SDL event ends before the window goes:
   // SDL 2.26 sends its cross-thread wake-up to the last window it waited on,
@@ -161,7 +176,7 @@ int run(void (*program)()) {
   release_textures(presenter);
   close_window(window);
   SDL_Quit();
-  return exit_code.load();
+  return program_exit_code.load();
 }
 
 }  // namespace platform::sdl

@@ -17,7 +17,9 @@ namespace {
 constexpr unsigned char stop_watch = 0;
 
 int noted_signals[2] = {-1, -1};  // the pipe from the handlers to the watch thread
-std::thread watch_thread;
+// Never destroyed by the process's exit: a library that calls exit() while
+// the thread runs must not end in std::terminate.
+std::thread* watch_thread = nullptr;
 
 extern "C" void note_signal(int number) {
   const int saved_errno = errno;
@@ -58,28 +60,30 @@ void watch_signals() {
 
 void start_signal_watch() {
   handle(SIGPIPE, SIG_IGN);
-  if (watch_thread.joinable()) return;
+  if (watch_thread != nullptr) return;
   // Without the pipe the signals keep their usual effect.
   if (noted_signals[0] < 0 && pipe2(noted_signals, O_CLOEXEC) != 0) return;
   fcntl(noted_signals[1], F_SETFL, O_NONBLOCK);  // a handler never blocks
-  watch_thread = std::thread(watch_signals);
+  watch_thread = new std::thread(watch_signals);
   handle(SIGINT, note_signal);
   handle(SIGTERM, note_signal);
   handle(SIGHUP, note_signal);
 }
 
 void stop_signal_watch() {
-  if (!watch_thread.joinable()) return;
+  if (watch_thread == nullptr) return;
   const unsigned char byte = stop_watch;
   // The pipe has room as soon as the thread reads what the handlers wrote.
   ssize_t written = 0;
   while ((written = write(noted_signals[1], &byte, 1)) != 1 && errno == EAGAIN)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   if (written == 1) {
-    watch_thread.join();
+    watch_thread->join();
   } else {
-    watch_thread.detach();
+    watch_thread->detach();
   }
+  delete watch_thread;
+  watch_thread = nullptr;
 }
 
 }  // namespace platform::sdl

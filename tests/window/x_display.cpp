@@ -237,4 +237,14 @@ void XDisplay::request_close(Window window) {
   XSync(display_, False);
 }
 
+void XDisplay::destroy_window(Window window) {
+  XDestroyWindow(display_, window);
+  XSync(display_, False);
+}
+
+void XDisplay::kill_client(Window window) {
+  XKillClient(display_, window);
+  XSync(display_, False);
+}
+
 }  // namespace window_test

@@ -63,6 +63,10 @@ class XDisplay {
   void resize(Window window, int width, int height);
   // The window manager's close request (WM_DELETE_WINDOW).
   void request_close(Window window);
+  // Destroys the window from this connection, as `xdotool windowclose` does.
+  void destroy_window(Window window);
+  // Cuts the connection of the client that made the window, as xkill does.
+  void kill_client(Window window);
 
  private:
   enum class KeyMotion : uint8_t { press, release };

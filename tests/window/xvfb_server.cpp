@@ -63,7 +63,12 @@ XvfbServer::XvfbServer(ScreenSize screen) {
 }
 
 XvfbServer::~XvfbServer() {
+  stop();
+}
+
+void XvfbServer::stop() {
   if (pid_ > 0) stop_child(pid_);
+  pid_ = -1;
 }
 
 void become_helper_child() {

@@ -22,6 +22,10 @@ class XvfbServer {
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;
 
+  // Ends the server now, as a crash or a logout does; the destructor then
+  // has nothing to do.
+  void stop();
+
   // The DISPLAY value of this server, for example ":3".
   const std::string& display_name() const { return display_name_; }
 
