@@ -17,7 +17,7 @@ constexpr auto still_wait = std::chrono::milliseconds(1000);
 
 void on_key_down(EventLoop& loop, const SDL_KeyboardEvent& event) {
   if (handle_key_down(loop.typing, event) == KeyEffect::full_screen_toggle && event.repeat == 0)
-    toggle_full_screen(loop.window);
+    loop.full_screen_toggle_due = !loop.full_screen_toggle_due;
 }
 
 void on_window_event(EventLoop& loop, const SDL_WindowEvent& event) {
@@ -84,6 +84,8 @@ void run_event_loop(EventLoop& loop, const std::atomic<bool>& program_ended) {
       handle_event(loop, event);
       while (SDL_PollEvent(&event) != 0) handle_event(loop, event);
     }
+    if (loop.full_screen_toggle_due && !program_ended.load()) toggle_full_screen(loop.window);
+    loop.full_screen_toggle_due = false;
     close_quiet_bell(loop.bell);
     if (Clock::now() >= next_frame) {
       moving = present_if_changed(loop.presenter);

@@ -21,6 +21,10 @@ struct EventLoop {
   Presenter& presenter;
   Bell& bell;
   TypingState typing;
+  // Alt+Enter was pressed an odd number of times since the last toggle.
+  // Toggling takes SDL up to a tenth of a second (more without a window
+  // manager), so the presses of one round of events make one toggle at most.
+  bool full_screen_toggle_due = false;
 };
 
 // Runs until `program_ended` is set (and MainWake::program_ended sent).

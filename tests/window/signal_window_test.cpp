@@ -69,5 +69,23 @@ INSTANTIATE_TEST_SUITE_P(
                     SignalCase{"sighup_at_the_key_wait", Phase::key_wait, SIGHUP}),
     [](const testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 
+// Without a window manager each full-screen toggle keeps SDL busy for a tenth
+// of a second or so: a burst of Alt+Enter must not queue up seconds of them in
+// front of the end.
+TEST(EndSignal, EndsSoonAfterABurstOfFullScreenToggles) {
+  WindowSession session;
+  ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
+  session.x().key_down(XK_Alt_L);
+  for (int toggle = 0; toggle < 200; ++toggle) {
+    session.x().key_down(XK_Return);
+    session.x().key_up(XK_Return);
+  }
+  session.x().key_up(XK_Alt_L);
+
+  session.program().send_signal(SIGTERM);
+  // Far more than one toggle, far less than two hundred.
+  EXPECT_EQ(session.wait_exit(4000ms), 0);
+}
+
 }  // namespace
 }  // namespace window_test
