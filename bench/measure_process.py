@@ -97,17 +97,23 @@ def key(*names):
                    check=True)
 
 
-def main():
+def start_xvfb():
+    """A private Xvfb on a free display number; sets DISPLAY once it accepts
+    connections. Returns its process."""
     global DISPLAY
     number_read, number_write = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(number_write), "-screen", "0", "1024x768x24",
                              "-nolisten", "tcp"], pass_fds=[number_write],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(number_write)
+    with os.fdopen(number_read) as numbers:
+        DISPLAY = ":" + numbers.readline().strip()
+    return xvfb
+
+
+def main():
+    xvfb = start_xvfb()
     try:
-        with os.fdopen(number_read) as numbers:
-            DISPLAY = ":" + numbers.readline().strip()
-        # Xvfb names its display once it accepts connections.
         display = x11.XOpenDisplay(DISPLAY.encode())
         if not display:
             sys.exit(f"cannot connect to the private X server {DISPLAY}")

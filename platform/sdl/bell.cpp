@@ -1,5 +1,7 @@
 #include "platform/sdl/bell.h"
 
+#include <SDL.h>
+
 namespace platform::sdl {
 namespace {
 
@@ -28,8 +30,15 @@ bool open_device(Bell& bell) {
 }
 
 void close_device(Bell& bell) {
-  SDL_CloseAudioDevice(bell.device);
+  if (bell.device != 0) SDL_CloseAudioDevice(bell.device);
   bell.device = 0;
+  if (bell.audio_started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  bell.audio_started = false;
+}
+
+bool start_audio(Bell& bell) {
+  if (!bell.audio_started) bell.audio_started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  return bell.audio_started && (bell.device != 0 || open_device(bell));
 }
 
 }  // namespace
@@ -47,7 +56,8 @@ std::vector<int16_t> square_wave(int rate, int frequency, std::chrono::milliseco
 void ring_bell(Bell& bell) {
   std::lock_guard guard(bell.lock);
   if (!bell.audio_available) return;
-  if (bell.device == 0 && !open_device(bell)) {
+  if (!start_audio(bell)) {
+    close_device(bell);
     bell.audio_available = false;  // no device to be had: silent from now on
     return;
   }
@@ -65,7 +75,7 @@ void close_quiet_bell(Bell& bell) {
 
 void close_bell(Bell& bell) {
   std::lock_guard guard(bell.lock);
-  if (bell.device != 0) close_device(bell);
+  close_device(bell);
 }
 
 }  // namespace platform::sdl

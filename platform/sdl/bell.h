@@ -1,7 +1,8 @@
 #pragma once
-// The bell: a short square-wave beep through SDL's audio queue. The audio
-// device is opened at the first beep and closed again once it has been quiet
-// for a while, so that an idle program keeps no audio stream running. Without
+// The bell: a short square-wave beep through SDL's audio queue. SDL's audio
+// and its device are started at the first beep and stopped again once they
+// have been quiet for a while, so that an idle program keeps no audio stream
+// or audio threads running, and an end is not held up by their stop. Without
 // a working audio device the bell is silent.
 
 #include <SDL_audio.h>
@@ -15,7 +16,8 @@ namespace platform::sdl {
 
 struct Bell {
   std::mutex lock;
-  bool audio_available = false;  // SDL's audio subsystem started
+  bool audio_available = false;  // SDL's audio may be tried (a display is open)
+  bool audio_started = false;    // SDL's audio subsystem runs
   SDL_AudioDeviceID device = 0;
   std::vector<int16_t> beep;  // one beep and its trailing silence at the device's rate
   std::chrono::steady_clock::time_point last_ring;
@@ -29,7 +31,7 @@ std::vector<int16_t> square_wave(int rate, int frequency, std::chrono::milliseco
 // waiting to play is dropped, so that a held key cannot queue minutes of sound.
 void ring_bell(Bell& bell);
 
-// Main thread, between events: closes the device after a quiet spell.
+// Main thread, between events: stops the device and SDL's audio after a quiet spell.
 void close_quiet_bell(Bell& bell);
 
 // At the end.

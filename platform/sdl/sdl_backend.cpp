@@ -122,15 +122,6 @@ int run_program(void (*program)()) {
   }
 }
 
-bool start_audio() {
-  return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-}
-
-// The bell's device and SDL's audio threads, which may post device events.
-void stop_audio(Bell& bell) {
-  close_bell(bell);
-  if (bell.audio_available) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
 
 }  // namespace
 
@@ -149,7 +140,7 @@ int run(void (*program)()) {
   Window window;
   const bool display_open = open_window(window);
   Bell bell;
-  bell.audio_available = display_open && start_audio();
+  bell.audio_available = display_open;
   SdlBackend backend(display_open, bell);
   platform::set_backend(&backend);
 
@@ -172,7 +163,7 @@ int run(void (*program)()) {
   program_thread.join();
   backend.stop();
   stop_signal_watch();
-  stop_audio(bell);
+  close_bell(bell);  // SDL's audio threads may post device events
   release_textures(presenter);
   close_window(window);
   SDL_Quit();
