@@ -122,7 +122,6 @@ int run_program(void (*program)()) {
   }
 }
 
-
 }  // namespace
 
 int run(void (*program)()) {
