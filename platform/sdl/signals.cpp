@@ -24,9 +24,8 @@ std::thread* watch_thread = nullptr;
 extern "C" void note_signal(int number) {
   const int saved_errno = errno;
   const auto byte = static_cast<unsigned char>(number);
-  // A full pipe (a flood of signals) drops the signal: one of its kind waits already.
-  if (write(noted_signals[1], &byte, 1) < 0) {
-  }
+  // A full pipe (a flood of signals, thousands unread) drops this one.
+  [[maybe_unused]] const ssize_t written = write(noted_signals[1], &byte, 1);
   errno = saved_errno;
 }
 

@@ -98,12 +98,12 @@ bool display_expected(const char* video_driver, const char* x11_display,
 
 bool open_window(Window& window) {
   const DisplayEnvironment environment = display_environment();
-  const std::string drivers = video_drivers(environment);
-  if (drivers.empty()) {
+  if (!display_expected(environment.video_driver, environment.x11_display,
+                        environment.wayland_display)) {
     std::fprintf(stderr, "mind-nudge: %s\n", display_description(environment).c_str());
     return false;
   }
-  if (!start_video(drivers)) return refuse_display(environment);
+  if (!start_video(video_drivers(environment))) return refuse_display(environment);
   const Size size = initial_window_size(desktop_usable_size());
   window.window =
       SDL_CreateWindow("Mind-Nudge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
