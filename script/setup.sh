@@ -3,11 +3,11 @@
 # else, and knows the build's common settings.
 
 # Packages needed to build and play.
-build_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libfreetype-dev
+build_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libfreetype-dev
   fonts-pc fonts-pc-extra libpng-dev)
 # Packages needed only to test: the test and benchmark libraries, the format
 # checker, clang for the fuzzers, and the X tools of the real-window tests.
-test_packages=(clang clang-format libgtest-dev googletest libbenchmark-dev libx11-dev libxtst-dev
+test_packages=(clang clang-format libgtest-dev googletest libbenchmark-dev libxtst-dev
   xvfb xdotool jwm desktop-file-utils man-db)
 
 # MIND_NUDGE_JOBS limits the parallel build and test jobs (default: every core).
