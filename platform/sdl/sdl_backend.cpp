@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <thread>
@@ -52,7 +54,9 @@ class SdlBackend final : public Backend {
         stdout_console_(is_console(STDOUT_FILENO)),
         stdout_terminal_(isatty(STDOUT_FILENO) == 1) {
     if (display_open_) ticker_.after_tick = request_presentation;
+    open_wake_pipe(stdin_wake_);
   }
+  ~SdlBackend() override { close_wake_pipe(stdin_wake_); }
 
   bool start_display() override { return display_open_; }
   bool can_show(int width, int height) override {
@@ -64,9 +68,10 @@ class SdlBackend final : public Backend {
   bool stdin_is_console() override { return stdin_console_; }
   bool stdout_is_console() override { return stdout_console_; }
   bool stdout_is_terminal() override { return stdout_terminal_; }
-  void write_stdout(uint8_t byte) override { write_byte(STDOUT_FILENO, byte); }
-  std::optional<std::string> read_stdin_line() override;
+  void write_stdout(uint8_t byte) override;
+  StdinRead read_stdin(char* into, size_t size, uint32_t seen) override;
   void wait(uint32_t seen) override;
+  void woken() override { signal_wake_pipe(stdin_wake_); }
 
   void stop() { stop_ticker(ticker_); }
 
@@ -78,14 +83,34 @@ class SdlBackend final : public Backend {
   bool stdout_console_;
   bool stdout_terminal_;
   Ticker ticker_;
-  LineSource stdin_lines_{STDIN_FILENO, {}, false};
+  WakePipe stdin_wake_;
+  bool stdout_failed_ = false;
 };
 
-std::optional<std::string> SdlBackend::read_stdin_line() {
-  LineRead read = read_line(stdin_lines_);
-  if (read.status == LineStatus::quit) exit_program(0);
-  if (read.status == LineStatus::end) return std::nullopt;
-  return std::move(read.text);
+// A report that standard output cannot take is said once on standard error,
+// so that it is not lost without a word.
+void SdlBackend::write_stdout(uint8_t byte) {
+  if (write_byte(STDOUT_FILENO, byte) || stdout_failed_) return;
+  stdout_failed_ = true;
+  std::fprintf(stderr, "mind-nudge: the report could not be written to standard output: %s\n",
+               std::strerror(errno));
+}
+
+StdinRead SdlBackend::read_stdin(char* into, size_t size, uint32_t seen) {
+  // Every wake signals the pipe: what came before `seen` is forgotten, what
+  // came after it ends the wait, whichever side of the drain it fell.
+  drain_wake_pipe(stdin_wake_);
+  if (wake_count() != seen) return {StdinStatus::woken, 0};
+  const InputRead read = read_or_wake(STDIN_FILENO, stdin_wake_, into, size);
+  switch (read.status) {
+    case InputStatus::bytes:
+      return {StdinStatus::bytes, read.count};
+    case InputStatus::woken:
+      return {StdinStatus::woken, 0};
+    case InputStatus::end:
+      break;
+  }
+  return {StdinStatus::end, 0};
 }
 
 // What was drawn before a wait is shown at once, not at the main thread's

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,7 +51,7 @@ std::vector<char*> c_strings(std::vector<std::string>& texts) {
   return pointers;
 }
 
-void write_all(int fd, const std::string& text) {
+void write_all(int fd, std::string_view text) {
   size_t done = 0;
   while (done < text.size()) {
     const ssize_t count = write(fd, text.data() + done, text.size() - done);
@@ -98,7 +99,11 @@ ProgramRun::ProgramRun(const ProgramSetup& setup) {
   }
   if (input_pipe[1] >= 0) {
     write_all(input_pipe[1], setup.piped_input);
-    close(input_pipe[1]);
+    if (setup.keep_input_open) {
+      input_fd_ = input_pipe[1];
+    } else {
+      close(input_pipe[1]);
+    }
   }
   output_fd_ = setup.output == Stream::pipe ? output_pipe[0] : terminal_master;
   if (output_fd_ != terminal_master && terminal_master >= 0) close(terminal_master);
@@ -127,6 +132,7 @@ void ProgramRun::start_child(const ProgramSetup& setup, int terminal_fd, int inp
 ProgramRun::~ProgramRun() {
   if (running()) stop_child(pid_);
   if (output_fd_ >= 0) close(output_fd_);
+  if (input_fd_ >= 0) close(input_fd_);
 }
 
 std::optional<int> ProgramRun::wait_exit(Milliseconds timeout) {
@@ -138,9 +144,20 @@ std::optional<int> ProgramRun::wait_exit(Milliseconds timeout) {
 bool ProgramRun::running() {
   if (exit_code_) return false;
   int status = 0;
-  if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  struct rusage usage {};
+  if (wait4(pid_, &status, WNOHANG, &usage) != pid_) return true;
   exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  peak_memory_kb_ = usage.ru_maxrss;
   return false;
+}
+
+void ProgramRun::write_input(std::string_view text) {
+  if (input_fd_ >= 0) write_all(input_fd_, text);
+}
+
+void ProgramRun::close_input() {
+  if (input_fd_ >= 0) close(input_fd_);
+  input_fd_ = -1;
 }
 
 void ProgramRun::send_signal(int signal_number) {

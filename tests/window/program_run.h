@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/window/polling.h"
@@ -24,6 +25,7 @@ struct ProgramSetup {
   Stream input = Stream::null_device;
   Stream output = Stream::null_device;
   std::string piped_input;               // what a piped standard input holds before it ends
+  bool keep_input_open = false;          // the piped input ends only with the run
   std::vector<std::string> environment;  // further NAME=value variables
 };
 
@@ -48,6 +50,13 @@ class ProgramRun {
   std::optional<int> wait_exit(Milliseconds timeout);
   bool running();
   void send_signal(int signal_number);
+  // More for the piped input kept open (blocks until the program takes it),
+  // and its end.
+  void write_input(std::string_view text);
+  void close_input();
+  // The largest resident size the program reached, in kilobytes, once it has
+  // ended.
+  std::optional<long> peak_memory_kb() const { return peak_memory_kb_; }
 
   // Everything the program wrote to its terminal or output pipe so far.
   const std::string& output();
@@ -57,6 +66,8 @@ class ProgramRun {
 
   pid_t pid_ = -1;
   std::optional<int> exit_code_;
+  std::optional<long> peak_memory_kb_;
+  int input_fd_ = -1;   // the piped input kept open
   int output_fd_ = -1;  // the terminal's master side or the output pipe
   std::string output_;
 };
