@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace platform::sdl {
 namespace {
@@ -32,6 +34,13 @@ bool write_byte(int fd, uint8_t byte) {
     if (written == 0) errno = EIO;
     return false;
   }
+}
+
+void write_report_byte(OutputStream& output, uint8_t byte) {
+  if (write_byte(output.fd, byte) || output.failed) return;
+  output.failed = true;
+  std::fprintf(stderr, "mind-nudge: a report could not be written to standard output: %s\n",
+               std::strerror(errno));
 }
 
 bool open_wake_pipe(WakePipe& wake) {

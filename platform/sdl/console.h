@@ -16,6 +16,15 @@ bool is_console(int fd);
 // disk) loses the byte: the result is false and errno tells why.
 bool write_byte(int fd, uint8_t byte);
 
+// Standard output as the reports use it: a byte it cannot take is lost, and
+// the first such loss is said on standard error, with the reason.
+struct OutputStream {
+  int fd = 1;
+  bool failed = false;
+};
+
+void write_report_byte(OutputStream& output, uint8_t byte);
+
 // A pipe whose write end any thread may signal to end a wait for input.
 struct WakePipe {
   int read_end = -1;

@@ -4,10 +4,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <exception>
 #include <thread>
@@ -68,7 +66,7 @@ class SdlBackend final : public Backend {
   bool stdin_is_console() override { return stdin_console_; }
   bool stdout_is_console() override { return stdout_console_; }
   bool stdout_is_terminal() override { return stdout_terminal_; }
-  void write_stdout(uint8_t byte) override;
+  void write_stdout(uint8_t byte) override { write_report_byte(stdout_, byte); }
   StdinRead read_stdin(char* into, size_t size, uint32_t seen) override;
   void wait(uint32_t seen) override;
   void woken() override { signal_wake_pipe(stdin_wake_); }
@@ -84,17 +82,8 @@ class SdlBackend final : public Backend {
   bool stdout_terminal_;
   Ticker ticker_;
   WakePipe stdin_wake_;
-  bool stdout_failed_ = false;
+  OutputStream stdout_{STDOUT_FILENO, false};
 };
-
-// A report that standard output cannot take is said once on standard error,
-// so that it is not lost without a word.
-void SdlBackend::write_stdout(uint8_t byte) {
-  if (write_byte(STDOUT_FILENO, byte) || stdout_failed_) return;
-  stdout_failed_ = true;
-  std::fprintf(stderr, "mind-nudge: the report could not be written to standard output: %s\n",
-               std::strerror(errno));
-}
 
 StdinRead SdlBackend::read_stdin(char* into, size_t size, uint32_t seen) {
   // Every wake signals the pipe: what came before `seen` is forgotten, what

@@ -146,6 +146,13 @@ TEST(Console, AFullDiskIsAFailedWrite) {
   errno = 0;
   EXPECT_FALSE(write_byte(full, 'x'));
   EXPECT_EQ(errno, ENOSPC);
+  // The report's bytes are lost, and the first loss is said on standard error.
+  OutputStream output{full, false};
+  testing::internal::CaptureStderr();
+  for (char byte : std::string_view("*Break*")) write_report_byte(output, byte);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "mind-nudge: a report could not be written to standard output: No space left on "
+            "device\n");
   close(full);
   const int null_device = open("/dev/null", O_WRONLY);
   EXPECT_TRUE(write_byte(null_device, 'x'));
