@@ -170,6 +170,7 @@ int run(void (*program)()) {
   }
   program_thread.join();
   backend.stop();
+  platform::set_backend(nullptr);  // nothing wakes it once it is gone
   release_textures(presenter);
   close_bell(bell);
   close_window(window);

@@ -73,16 +73,19 @@ bool shows_piped_choice_prompt(const ModePicture& picture) {
 }
 
 // A break in the terminal while the answer is still to come through the pipe
-// stops at once, as a typed break does.
-TEST(PipedWait, SigintStopsTheWaitForAnAnswer) {
-  ProgramSetup setup = with_streams(Stream::pipe, Stream::pipe);
-  setup.keep_input_open = true;
-  WindowSession session(setup);
-  ASSERT_TRUE(session.wait_for_picture(mode_12, 15000ms, shows_piped_choice_prompt))
-      << session.screen_text(mode_12);
-  session.program().send_signal(SIGINT);
-  EXPECT_EQ(session.wait_exit(10000ms), 0);
-  EXPECT_EQ(session.program().output(), "*Break*");
+// stops at once, as a typed break does; an end request ends at once.
+TEST(PipedWait, SigintAndSigtermEndTheWaitForAnAnswer) {
+  for (const int signal_number : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal_number == SIGINT ? "SIGINT" : "SIGTERM");
+    ProgramSetup setup = with_streams(Stream::pipe, Stream::pipe);
+    setup.keep_input_open = true;
+    WindowSession session(setup);
+    ASSERT_TRUE(session.wait_for_picture(mode_12, 15000ms, shows_piped_choice_prompt))
+        << session.screen_text(mode_12);
+    session.program().send_signal(signal_number);
+    EXPECT_EQ(session.wait_exit(10000ms), 0);
+    EXPECT_EQ(session.program().output(), signal_number == SIGINT ? "*Break*" : "");
+  }
 }
 
 // A line far longer than the editor's is refused without being kept: the
