@@ -1,15 +1,18 @@
 // The build-time icon tool: draws the game's field with the game's own
 // services and writes the icon at each size asked for, in the icon theme's
-// layout: make_icon DIR SIZE... writes DIR/SIZExSIZE/apps/mind-nudge.png.
+// layout: make_icon DIR SIZE... writes DIR/SIZExSIZE/apps/mind-nudge.png;
+// make_icon --window-icon FILE SIZE writes the window's icon as C++ source.
 
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
 #include "desktop/game_picture.h"
 #include "desktop/icon_image.h"
+#include "desktop/icon_source.h"
 #include "desktop/png_file.h"
 
 namespace {
@@ -36,14 +39,26 @@ bool write_icon(const platform::Picture& picture, const std::filesystem::path& d
   return true;
 }
 
+bool write_window_icon(const platform::Picture& picture, const char* path, int size) {
+  std::ofstream file(path, std::ios::binary);
+  file << desktop::icon_source(desktop::icon_pixels(picture, size), size);
+  file.close();
+  if (!file) {
+    std::fprintf(stderr, "make_icon: cannot write %s\n", path);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool window_icon = argc == 4 && std::string_view(argv[1]) == "--window-icon";
   if (argc < 3) {
-    std::fprintf(stderr, "usage: make_icon DIR SIZE...\n");
+    std::fprintf(stderr, "usage: make_icon DIR SIZE... | make_icon --window-icon FILE SIZE\n");
     return 2;
   }
-  for (int i = 2; i < argc; ++i) {
+  for (int i = window_icon ? 3 : 2; i < argc; ++i) {
     if (parse_size(argv[i]) == 0) {
       std::fprintf(stderr, "make_icon: size %s is not from %d to %d\n", argv[i],
                    desktop::smallest_cut, desktop::largest_icon);
@@ -55,6 +70,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make_icon: the game's services refused the field\n");
     return 1;
   }
+  if (window_icon) return write_window_icon(*picture, argv[2], parse_size(argv[3])) ? 0 : 1;
   for (int i = 2; i < argc; ++i)
     if (!write_icon(*picture, argv[1], parse_size(argv[i]))) return 1;
   return 0;

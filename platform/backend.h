@@ -26,8 +26,12 @@ class Backend {
   virtual bool stdout_is_console() = 0;
   virtual bool stdout_is_terminal() = 0;
   virtual void write_stdout(uint8_t byte) = 0;
-  virtual std::optional<std::string> read_stdin_line() = 0;
+  virtual StdinRead read_stdin(char* into, size_t size, uint32_t seen) = 0;
   virtual void wait(uint32_t seen) = 0;  // returns once wake_count() != seen
+  // After every bump of the wake count, on the thread that bumped it: a
+  // backend whose waits are not on the wake count itself (a read of standard
+  // input) wakes them here.
+  virtual void woken() {}
 };
 
 void set_backend(Backend* backend);  // once, before the program starts

@@ -19,6 +19,7 @@ std::atomic<uint32_t> wakes{0};
 void wake() {
   wakes.fetch_add(1, std::memory_order_acq_rel);
   wakes.notify_all();
+  if (current_backend != nullptr) current_backend->woken();
 }
 
 }  // namespace
@@ -70,8 +71,8 @@ bool stdout_is_terminal() {
 void write_stdout(uint8_t byte) {
   current_backend->write_stdout(byte);
 }
-std::optional<std::string> read_stdin_line() {
-  return current_backend->read_stdin_line();
+StdinRead read_stdin(char* into, size_t size, uint32_t seen) {
+  return current_backend->read_stdin(into, size, seen);
 }
 
 uint32_t wake_count() {

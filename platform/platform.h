@@ -3,6 +3,7 @@
 // thread and goes to the backend in use (platform/backend.h); nothing here
 // names a backend.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,9 +43,16 @@ bool stdin_is_console();    // standard input is a terminal or the null device (
 bool stdout_is_console();   // the same for standard output
 bool stdout_is_terminal();  // standard output is a terminal: screen reports are copied there
 void write_stdout(uint8_t byte);
-// One line of standard input when it is not the console, without its line
-// end; nothing at its end.
-std::optional<std::string> read_stdin_line();
+// Standard input when it is not the console, read as it comes. The read waits
+// until standard input has bytes (up to `size` of them are put in `into`),
+// has ended, or wake_count() differs from `seen` (a key, a break, an end
+// request): the caller looks at what woke it and reads again.
+enum class StdinStatus { bytes, end, woken };
+struct StdinRead {
+  StdinStatus status = StdinStatus::end;
+  size_t count = 0;  // bytes put in `into`
+};
+StdinRead read_stdin(char* into, size_t size, uint32_t seen);
 
 uint32_t wake_count();     // bumped by every key, key-down, tick and end request
 void wait(uint32_t seen);  // sleeps until wake_count() differs from `seen`; never spins

@@ -8,7 +8,7 @@ build_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-
 # Packages needed only to test: the test and benchmark libraries, the format
 # checker, clang for the fuzzers, and the X tools of the real-window tests.
 test_packages=(clang clang-format libgtest-dev googletest libbenchmark-dev libxtst-dev
-  xvfb xdotool jwm desktop-file-utils man-db)
+  xvfb xdotool x11-xkb-utils jwm desktop-file-utils man-db)
 
 # MIND_NUDGE_JOBS limits the parallel build and test jobs (default: every core).
 jobs=${MIND_NUDGE_JOBS:-$(nproc)}

@@ -20,13 +20,21 @@ TimeOfDay HeadlessBackend::time_of_day() {
   return TimeOfDay{12, 0, 0, 0};
 }
 
-std::optional<std::string> HeadlessBackend::read_stdin_line() {
-  if (stdin_offset_ >= stdin_.size()) return std::nullopt;
-  const size_t end = stdin_.find('\n', stdin_offset_);
-  const size_t stop = end == std::string::npos ? stdin_.size() : end;
-  std::string line = stdin_.substr(stdin_offset_, stop - stdin_offset_);
-  stdin_offset_ = end == std::string::npos ? stdin_.size() : end + 1;
-  return line;
+StdinRead HeadlessBackend::read_stdin(char* into, size_t size, uint32_t seen) {
+  if (stdin_offset_ < stdin_.size()) {
+    const size_t count = std::min(size, stdin_.size() - stdin_offset_);
+    std::copy_n(stdin_.data() + stdin_offset_, count, into);
+    stdin_offset_ += count;
+    stdin_wait_start_.reset();
+    return {StdinStatus::bytes, count};
+  }
+  if (!stdin_open_) return {StdinStatus::end, 0};
+  // An open input with nothing in it: wait as any wait does, and give up when
+  // nothing but ticks has come for the stall limit.
+  if (!stdin_wait_start_) stdin_wait_start_ = ticks_;
+  if (ticks_ - *stdin_wait_start_ >= stall_limit) throw Stalled();
+  wait(seen);
+  return {StdinStatus::woken, 0};
 }
 
 void HeadlessBackend::deliver_due() {
@@ -92,6 +100,7 @@ void HeadlessBackend::set_console(bool stdin_console, bool stdout_console) {
 void HeadlessBackend::set_stdin(std::string text) {
   stdin_ = std::move(text);
   stdin_offset_ = 0;
+  stdin_open_ = false;
   stdin_console_ = false;
 }
 

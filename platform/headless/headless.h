@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,7 +37,7 @@ class HeadlessBackend final : public Backend {
   // written on the screen are also kept in stdout_text().
   bool stdout_is_terminal() override { return stdout_console_; }
   void write_stdout(uint8_t byte) override { stdout_.push_back(static_cast<char>(byte)); }
-  std::optional<std::string> read_stdin_line() override;
+  StdinRead read_stdin(char* into, size_t size, uint32_t seen) override;
   void wait(uint32_t seen) override;
 
   // --- Test controls ---
@@ -64,6 +65,9 @@ class HeadlessBackend final : public Backend {
   void set_console(bool stdin_console, bool stdout_console);
   // Standard input becomes a pipe holding `text`.
   void set_stdin(std::string text);
+  // After its text, standard input stays open with nothing more to read (a
+  // pipe whose writer is still at work): a read waits.
+  void keep_stdin_open() { stdin_open_ = true; }
   const std::string& stdout_text() const { return stdout_; }
   int bells() const { return bells_; }
   // Called whenever the program starts to wait, to look at the screen then.
@@ -89,6 +93,8 @@ class HeadlessBackend final : public Backend {
   bool stdout_console_ = true;
   std::string stdin_;
   size_t stdin_offset_ = 0;
+  bool stdin_open_ = false;
+  std::optional<uint64_t> stdin_wait_start_;
   std::string stdout_;
   int bells_ = 0;
 };

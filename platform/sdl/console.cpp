@@ -1,55 +1,21 @@
 #include "platform/sdl/console.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-#include "platform/backend.h"
+#include <cstdio>
+#include <cstring>
 
 namespace platform::sdl {
 namespace {
-
-constexpr int wait_slice_ms = 100;
 
 bool is_null_device(const struct stat& status) {
   struct stat null_device {};
   return stat("/dev/null", &null_device) == 0 && S_ISCHR(null_device.st_mode) &&
          status.st_rdev == null_device.st_rdev;
-}
-
-void drop_carriage_return(std::string& line) {
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-}
-
-// Takes the first line out of `source.unread` when it holds a line end.
-bool take_line(LineSource& source, std::string& line) {
-  const size_t end = source.unread.find('\n');
-  if (end == std::string::npos) return false;
-  line.assign(source.unread, 0, end);
-  source.unread.erase(0, end + 1);
-  drop_carriage_return(line);
-  return true;
-}
-
-enum class Readiness { readable, waiting };
-
-// Waits one slice for input; an interrupted wait counts as an empty slice.
-Readiness wait_for_input(int fd) {
-  pollfd request{fd, POLLIN, 0};
-  return poll(&request, 1, wait_slice_ms) > 0 ? Readiness::readable : Readiness::waiting;
-}
-
-// Reads what is there; a read error ends the input like its end does.
-void read_more(LineSource& source) {
-  char buffer[4096];
-  const ssize_t count = read(source.fd, buffer, sizeof buffer);
-  if (count > 0) {
-    source.unread.append(buffer, static_cast<size_t>(count));
-  } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-    source.at_end = true;
-  }
 }
 
 }  // namespace
@@ -60,26 +26,71 @@ bool is_console(int fd) {
   return isatty(fd) == 1 || is_null_device(status);
 }
 
-void write_byte(int fd, uint8_t byte) {
-  while (write(fd, &byte, 1) < 0 && errno == EINTR) {
+bool write_byte(int fd, uint8_t byte) {
+  for (;;) {
+    const ssize_t written = write(fd, &byte, 1);
+    if (written == 1) return true;
+    if (written < 0 && errno == EINTR) continue;
+    if (written == 0) errno = EIO;
+    return false;
   }
 }
 
-LineRead read_line(LineSource& source) {
-  LineRead result;
-  while (!take_line(source, result.text)) {
-    if (source.at_end) {
-      if (source.unread.empty()) return {LineStatus::end, {}};
-      result.text = std::move(source.unread);
-      source.unread.clear();
-      drop_carriage_return(result.text);
-      break;
-    }
-    if (platform::quit_requested()) return {LineStatus::quit, {}};
-    if (wait_for_input(source.fd) == Readiness::readable) read_more(source);
+void write_report_byte(OutputStream& output, uint8_t byte) {
+  if (write_byte(output.fd, byte) || output.failed) return;
+  output.failed = true;
+  std::fprintf(stderr, "mind-nudge: a report could not be written to standard output: %s\n",
+               std::strerror(errno));
+}
+
+bool open_wake_pipe(WakePipe& wake) {
+  int ends[2];
+  if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+  wake.read_end = ends[0];
+  wake.write_end = ends[1];
+  return true;
+}
+
+void close_wake_pipe(WakePipe& wake) {
+  if (wake.read_end >= 0) close(wake.read_end);
+  if (wake.write_end >= 0) close(wake.write_end);
+  wake = WakePipe{};
+}
+
+void signal_wake_pipe(const WakePipe& wake) {
+  if (wake.write_end < 0) return;
+  const int saved = errno;
+  const char byte = 1;
+  // A full pipe is signalled already.
+  while (write(wake.write_end, &byte, 1) < 0 && errno == EINTR) {
   }
-  result.status = LineStatus::line;
-  return result;
+  errno = saved;
+}
+
+void drain_wake_pipe(const WakePipe& wake) {
+  if (wake.read_end < 0) return;
+  char bytes[64];
+  while (read(wake.read_end, bytes, sizeof bytes) > 0 || errno == EINTR) {
+  }
+}
+
+InputRead read_or_wake(int fd, const WakePipe& wake, char* into, size_t size) {
+  for (;;) {
+    pollfd requests[2] = {{fd, POLLIN, 0}, {wake.read_end, POLLIN, 0}};
+    if (poll(requests, wake.read_end >= 0 ? 2 : 1, -1) < 0) {
+      if (errno == EINTR) continue;
+      return {InputStatus::end, 0};
+    }
+    // Bytes already there are taken before a wake: the caller sees the wake
+    // at its next read.
+    if (requests[0].revents != 0) {
+      const ssize_t count = read(fd, into, size);
+      if (count > 0) return {InputStatus::bytes, static_cast<size_t>(count)};
+      if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      return {InputStatus::end, 0};
+    }
+    if (requests[1].revents != 0) return {InputStatus::woken, 0};
+  }
 }
 
 }  // namespace platform::sdl

@@ -1,9 +1,10 @@
 #pragma once
 // Standard input and output on a POSIX system: the console test, unbuffered
-// byte output, and answers read line by line from a file or a pipe.
+// byte output, and standard input read as it comes, in a wait that a wake
+// pipe can end.
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 
 namespace platform::sdl {
 
@@ -12,30 +13,39 @@ namespace platform::sdl {
 bool is_console(int fd);
 
 // Writes one byte to `fd` at once. A failing write (a closed pipe, a full
-// disk) loses the byte and nothing else: the program goes on.
-void write_byte(int fd, uint8_t byte);
+// disk) loses the byte: the result is false and errno tells why.
+bool write_byte(int fd, uint8_t byte);
 
-// Standard input read as lines: what has been read past the last line end.
-struct LineSource {
-  int fd = 0;
-  std::string unread;
-  bool at_end = false;
+// Standard output as the reports use it: a byte it cannot take is lost, and
+// the first such loss is said on standard error, with the reason.
+struct OutputStream {
+  int fd = 1;
+  bool failed = false;
 };
 
-enum class LineStatus {
-  line,  // `text` holds the next line
-  end,   // the input has no more bytes
-  quit,  // the program was asked to end while it waited for input
+void write_report_byte(OutputStream& output, uint8_t byte);
+
+// A pipe whose write end any thread may signal to end a wait for input.
+struct WakePipe {
+  int read_end = -1;
+  int write_end = -1;
 };
 
-struct LineRead {
-  LineStatus status = LineStatus::end;
-  std::string text;
+bool open_wake_pipe(WakePipe& wake);
+void close_wake_pipe(WakePipe& wake);
+void signal_wake_pipe(const WakePipe& wake);  // async-signal-safe; never blocks
+void drain_wake_pipe(const WakePipe& wake);   // forgets the signals so far
+
+enum class InputStatus { bytes, end, woken };
+
+struct InputRead {
+  InputStatus status = InputStatus::end;
+  size_t count = 0;
 };
 
-// The next line: the bytes up to a line feed, without it (and without a
-// carriage return before it); a last line without a line feed is a line too.
-// Waits in short slices so that an end request is noticed.
-LineRead read_line(LineSource& source);
+// Waits, without a time limit, until `fd` has bytes (reads up to `size` of
+// them into `into`), has ended (a read error counts as its end), or the wake
+// pipe is signalled.
+InputRead read_or_wake(int fd, const WakePipe& wake, char* into, size_t size);
 
 }  // namespace platform::sdl

@@ -7,6 +7,7 @@
 #include <SDL_events.h>
 
 #include <cstdint>
+#include <string_view>
 
 namespace platform::sdl {
 
@@ -21,6 +22,11 @@ enum class KeyEffect {
 };
 
 KeyEffect handle_key_down(TypingState& typing, const SDL_KeyboardEvent& event);
+
+// Whether the key, pressed with right Alt, is AltGr typing: right Alt alone
+// of the modifiers but Shift, and the key's text input (`text`, UTF-8, empty
+// for none) one character that the key does not type without it.
+bool is_alt_gr_typing(const SDL_Keysym& key, std::string_view text);
 void handle_text_input(const TypingState& typing, const SDL_TextInputEvent& event);
 
 }  // namespace platform::sdl

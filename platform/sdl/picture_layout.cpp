@@ -9,15 +9,15 @@ constexpr Size unit{640, 480};
 
 }  // namespace
 
-Size picture_size(Size area) {
+Size picture_size(Size area, Fit fit) {
   const int k = std::min(area.width / unit.width, area.height / unit.height);
-  if (k >= 1) return {unit.width * k, unit.height * k};
+  if (k >= 1 && fit == Fit::whole_factors) return {unit.width * k, unit.height * k};
   const int width = std::max(0, std::min(area.width, area.height * 4 / 3));
   return {width, width * 3 / 4};
 }
 
-PictureLayout layout_picture(Size window, Size source) {
-  const Size shown = picture_size(window);
+PictureLayout layout_picture(Size window, Size source, Fit fit) {
+  const Size shown = picture_size(window, fit);
   PictureLayout layout;
   layout.target = {(window.width - shown.width) / 2, (window.height - shown.height) / 2,
                    shown.width, shown.height};

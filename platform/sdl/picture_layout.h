@@ -1,7 +1,8 @@
 #pragma once
 // Where the picture goes in the window and how it is scaled: a 4:3 picture
 // of 640k x 480k pixels for a whole k, centred on black, scaled down keeping
-// 4:3 when the window is smaller than 640 x 480. Pure arithmetic, no SDL.
+// 4:3 when the window is smaller than 640 x 480; or, filling, the largest 4:3
+// picture the area holds. Pure arithmetic, no SDL.
 
 namespace platform::sdl {
 
@@ -31,8 +32,14 @@ struct PictureLayout {
   bool operator==(const PictureLayout&) const = default;
 };
 
+// How a picture grows in an area larger than 640 x 480.
+enum class Fit {
+  whole_factors,  // 640k x 480k for the largest whole k (a window, or when asked)
+  fill,           // the whole height or width at 4:3 (full screen)
+};
+
 // The 4:3 picture size for a window or screen area of `area` pixels.
-Size picture_size(Size area);
+Size picture_size(Size area, Fit fit = Fit::whole_factors);
 
 // The window's client size at start, for a desktop whose usable area is `usable`.
 inline Size initial_window_size(Size usable) {
@@ -40,6 +47,6 @@ inline Size initial_window_size(Size usable) {
 }
 
 // How a picture of `source` pixels is shown in a window of `window` pixels.
-PictureLayout layout_picture(Size window, Size source);
+PictureLayout layout_picture(Size window, Size source, Fit fit = Fit::whole_factors);
 
 }  // namespace platform::sdl

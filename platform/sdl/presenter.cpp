@@ -4,6 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/main_wake.h"
+#include "platform/sdl/window_look.h"
 
 namespace platform::sdl {
 namespace {
@@ -56,7 +57,8 @@ void draw_picture(Presenter& presenter) {
   if (picture.width == 0 || picture.height == 0 || presenter.picture_texture == nullptr) return;
   Size window;
   SDL_GetRendererOutputSize(presenter.renderer, &window.width, &window.height);
-  const PictureLayout layout = layout_picture(window, {picture.width, picture.height});
+  const PictureLayout layout = layout_picture(window, {picture.width, picture.height},
+                                              picture_fit(SDL_RenderGetWindow(presenter.renderer)));
   const SDL_Rect target{layout.target.x, layout.target.y, layout.target.width,
                         layout.target.height};
   SDL_Texture* picture_texture = presenter.picture_texture;

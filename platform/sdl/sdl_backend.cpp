@@ -53,7 +53,9 @@ class SdlBackend final : public Backend {
         stdout_console_(is_console(STDOUT_FILENO)),
         stdout_terminal_(isatty(STDOUT_FILENO) == 1) {
     if (display_open_) ticker_.after_tick = request_presentation;
+    open_wake_pipe(stdin_wake_);
   }
+  ~SdlBackend() override { close_wake_pipe(stdin_wake_); }
 
   bool start_display() override { return display_open_; }
   bool can_show(int width, int height) override {
@@ -65,9 +67,10 @@ class SdlBackend final : public Backend {
   bool stdin_is_console() override { return stdin_console_; }
   bool stdout_is_console() override { return stdout_console_; }
   bool stdout_is_terminal() override { return stdout_terminal_; }
-  void write_stdout(uint8_t byte) override { write_byte(STDOUT_FILENO, byte); }
-  std::optional<std::string> read_stdin_line() override;
+  void write_stdout(uint8_t byte) override { write_report_byte(stdout_, byte); }
+  StdinRead read_stdin(char* into, size_t size, uint32_t seen) override;
   void wait(uint32_t seen) override;
+  void woken() override { signal_wake_pipe(stdin_wake_); }
 
   void stop() { stop_ticker(ticker_); }
 
@@ -79,14 +82,25 @@ class SdlBackend final : public Backend {
   bool stdout_console_;
   bool stdout_terminal_;
   Ticker ticker_;
-  LineSource stdin_lines_{STDIN_FILENO, {}, false};
+  WakePipe stdin_wake_;
+  OutputStream stdout_{STDOUT_FILENO, false};
 };
 
-std::optional<std::string> SdlBackend::read_stdin_line() {
-  LineRead read = read_line(stdin_lines_);
-  if (read.status == LineStatus::quit) exit_program(0);
-  if (read.status == LineStatus::end) return std::nullopt;
-  return std::move(read.text);
+StdinRead SdlBackend::read_stdin(char* into, size_t size, uint32_t seen) {
+  // Every wake signals the pipe: what came before `seen` is forgotten, what
+  // came after it ends the wait, whichever side of the drain it fell.
+  drain_wake_pipe(stdin_wake_);
+  if (wake_count() != seen) return {StdinStatus::woken, 0};
+  const InputRead read = read_or_wake(STDIN_FILENO, stdin_wake_, into, size);
+  switch (read.status) {
+    case InputStatus::bytes:
+      return {StdinStatus::bytes, read.count};
+    case InputStatus::woken:
+      return {StdinStatus::woken, 0};
+    case InputStatus::end:
+      break;
+  }
+  return {StdinStatus::end, 0};
 }
 
 // What was drawn before a wait is shown at once, not at the main thread's
@@ -163,6 +177,7 @@ int run(void (*program)()) {
   backend.stop();
   stop_signal_watch();
   close_bell(bell);  // SDL's audio threads may post device events
+  platform::set_backend(nullptr);  // nothing wakes it once it is gone
   release_textures(presenter);
   close_window(window);
   SDL_Quit();

@@ -4,9 +4,8 @@
 // output. Needs SDL2 (2.26) and a display server (X11 or Wayland); without a
 // display the program still runs far enough to report that it has none.
 //
-// Limitations: the right Alt key is Alt, as on a US keyboard, so AltGr
-// characters of other layouts cannot be typed; Alt with keypad digits does
-// not compose character codes; full screen needs a window manager.
+// Limitations: Alt with keypad digits does not compose character codes; full
+// screen needs a window manager.
 
 namespace platform::sdl {
 

@@ -8,11 +8,10 @@
 #include <thread>
 
 #include "platform/sdl/picture_layout.h"
+#include "platform/sdl/window_look.h"
 
 namespace platform::sdl {
 namespace {
-
-constexpr Size smallest_window{160, 120};
 
 bool is_set(const char* value) {
   return value != nullptr && *value != '\0';
@@ -109,13 +108,13 @@ bool open_window(Window& window) {
       SDL_CreateWindow("Mind-Nudge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                        size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window.window == nullptr) return refuse_display(environment);
-  SDL_SetWindowMinimumSize(window.window, smallest_window.width, smallest_window.height);
   window.renderer = create_renderer(window.window);
   if (window.renderer == nullptr) {
     refuse_display(environment);
     close_window(window);
     return false;
   }
+  apply_window_look(window.window);
   window.refresh_period = display_refresh_period(window.window);
   SDL_StartTextInput();
   return true;

@@ -12,8 +12,12 @@ namespace input {
 // before its end dropped, each tab made blanks up to the next multiple of 8
 // as the Tab key makes them, other control bytes dropped. The line is echoed
 // after the prompt. nullopt when it is longer than the editor's 255 bytes
-// (the line is refused, not cut). "Input past end of file" ends the program
-// when standard input has ended.
+// (the line is refused, not cut; its rest is read and dropped without being
+// kept). "Input past end of file" ends the program when standard input has
+// ended. A break or an end request stops the wait for the line at once.
 std::optional<std::string> read_piped_line(LineEnd end);
+
+// Forgets what was read ahead of the last line (a fresh run).
+void reset_piped_input();
 
 }  // namespace input

@@ -26,9 +26,16 @@ std::string ask_version(CommandLine& command_line, std::string_view) {
   return {};
 }
 
+std::string ask_whole_factors(CommandLine& command_line, std::string_view) {
+  command_line.whole_factors = true;
+  return {};
+}
+
 constexpr Option options[] = {
     {"help", "h", false, ask_help, "", "print this summary and exit"},
     {"version", "", false, ask_version, "", "print the version and exit"},
+    {"whole-factors", "", false, ask_whole_factors, "",
+     "in full screen, enlarge by whole factors only"},
 };
 
 const Option* find_long(std::string_view name) {

@@ -16,6 +16,7 @@ enum class CommandAction {
 
 struct CommandLine {
   CommandAction action = CommandAction::play;
+  bool whole_factors = false;  // full screen enlarges the picture by whole factors only
 };
 
 // The command line read, or the one-line reason it was refused.

@@ -19,11 +19,20 @@ int exit_code_for(FinishKind kind) {
   return kind == FinishKind::report || kind == FinishKind::system_failure ? 1 : 0;
 }
 
-// Waits for one key from the queue; an end request also ends the wait.
+// Waits for one key from the queue; an end request also ends the wait. The
+// watch takes a break key before the queue sees it, so the first break is
+// lost as on the PC; a second one (Ctrl+C pressed again in the terminal)
+// ends the wait.
 void wait_for_any_key() {
+  KeyWatch& watch = key_watch();
+  bool break_seen = false;
   for (;;) {
     const uint32_t seen = platform::wake_count();
     if (platform::quit_requested() || platform::key_queue().pop()) return;
+    if (watch.break_requested.exchange(false)) {
+      if (break_seen) return;
+      break_seen = true;
+    }
     platform::wait(seen);
   }
 }
@@ -34,6 +43,7 @@ void key_wait() {
   // A short pause so that the keys still held from the stop are let go first.
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   platform::key_queue().discard();
+  key_watch().break_requested.store(false);
   wait_for_any_key();
   write_output_line_end();
 }

@@ -34,6 +34,11 @@ KeyRoute watch_while_held(const KeyDown& key) {
     case KeyKind::alt:
       if (!is_break(key)) return KeyRoute::taken;
       break;
+    case KeyKind::pause:
+      // Pause alone is Ctrl+Num Lock: Ctrl goes to the system and Num Lock
+      // is taken without effect. With Ctrl it is Ctrl+Break.
+      if (!key.ctrl) return KeyRoute::taken;
+      break;
     default:
       break;
   }

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <span>
 
+#include "desktop/window_icon.h"
 #include "game/game.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/standard_streams.h"
+#include "platform/sdl/window_look.h"
 #include "services/lifecycle/command_line.h"
 #include "services/lifecycle/lifecycle.h"
 
@@ -34,5 +36,9 @@ int main(int argc, char** argv) {
     case lifecycle::CommandAction::play:
       break;
   }
+  platform::sdl::window_look() = {
+      std::span(desktop::window_icon_pixels,
+                static_cast<size_t>(desktop::window_icon_size * desktop::window_icon_size)),
+      desktop::window_icon_size, read.command_line.whole_factors};
   return platform::sdl::run([] { lifecycle::program_start(game::module()); });
 }

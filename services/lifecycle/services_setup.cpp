@@ -2,6 +2,7 @@
 #include "services/clock_random/clock_random.h"
 #include "services/draw/draw.h"
 #include "services/input/pause.h"
+#include "services/input/piped_input.h"
 #include "services/lifecycle/key_watch.h"
 #include "services/lifecycle/lifecycle.h"
 #include "services/lifecycle/line_labels.h"
@@ -16,6 +17,7 @@ void reset_services() {
   screen::reset_screen_service();
   draw::reset_draw_settings();
   input::reset_pause_state();
+  input::reset_piped_input();
   clock_random::reset_random_state();
 }
 

@@ -24,6 +24,12 @@ std::string shown_row(int row) {
   return text;
 }
 
+bool screen_has_row(std::string_view text) {
+  for (int row = 1; row <= screen::state().rows; ++row)
+    if (shown_row(row) == text) return true;
+  return false;
+}
+
 class InputLine : public ::testing::Test {
  protected:
   // Reports go to a file, so no key wait follows a stop.
@@ -207,6 +213,46 @@ TEST_F(PipedInput, Exactly255IsAccepted) {
   pipe(std::string(255, 'y') + "\n");
   input::input_line(">", input::InputFlags::no_question_mark, answer);
   EXPECT_EQ(answer, std::string(255, 'y'));
+}
+
+TEST_F(PipedInput, TheEditorsLengthDecidesAndTheRestOfALongLineIsDropped) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string answer;  // "ok" after a refused first line
+    bool refused;
+  };
+  const Case cases[] = {
+      {"forty megabytes", std::string(40'000'000, 'x') + "\nok\n", "ok", true},
+      {"control bytes take no room", std::string(1000, '\0') + "d\r\n", "d", false},
+      {"a tab past the end", std::string(250, 'a') + "\t\nok\n", "ok", true},
+      {"a tab up to the end", std::string(247, 'a') + "\t\n", std::string(247, 'a'), false},
+      {"a last line without its line feed", "p", "p", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::headless::HeadlessBackend& fresh = test_support::fresh_run();
+    fresh.set_console(false, false);
+    fresh.set_stdin(c.input);
+    screen::set_screen_mode(12);
+    answer = "previous";
+    input::input_line(">", input::InputFlags::no_question_mark, answer);
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(screen_has_row("Redo from start"), c.refused);
+  }
+}
+
+TEST_F(PipedInput, ABreakEndsTheWaitForALineStillToCome) {
+  lifecycle::install_key_watch();
+  pipe("d");  // the rest of the line never comes
+  backend.keep_stdin_open();
+  backend.start_ticks();
+  backend.press_at(20, platform::KeyDown{platform::KeyKind::pause, true, false, false});
+  EXPECT_EQ(platform::headless::run(
+                [&] { input::input_line(">", input::InputFlags::no_question_mark, answer); }),
+            0);
+  EXPECT_EQ(backend.stdout_text(), "*Break*");
+  EXPECT_EQ(answer, "previous");
 }
 
 TEST_F(PipedInput, EndOfInputStopsWithInputPastEndOfFile) {

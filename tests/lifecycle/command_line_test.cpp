@@ -35,6 +35,16 @@ TEST(CommandLine, ActionsFromTheArguments) {
   }
 }
 
+TEST(CommandLine, WholeFactorsIsAskedForByItsOption) {
+  EXPECT_FALSE(read({}).command_line.whole_factors);
+  const lifecycle::CommandLineRead asked = read({"--whole-factors"});
+  EXPECT_EQ(asked.error, "");
+  EXPECT_EQ(asked.command_line.action, CommandAction::play);
+  EXPECT_TRUE(asked.command_line.whole_factors);
+  EXPECT_EQ(read({"--whole-factors=2"}).error, "option --whole-factors takes no value");
+  EXPECT_NE(lifecycle::usage_text().find("--whole-factors"), std::string::npos);
+}
+
 TEST(CommandLine, RefusalsNameTheArgument) {
   struct Case {
     std::vector<const char*> arguments;

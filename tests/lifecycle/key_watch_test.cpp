@@ -60,6 +60,23 @@ TEST(KeyWatch, HoldLastsUntilANonModifierKeyWhichIsSwallowed) {
   }
 }
 
+// Pause stands for Ctrl+Num Lock: while held, Ctrl goes on to the system and
+// Num Lock is taken without effect, so only the next other key ends the hold.
+TEST(KeyWatch, PauseWhileHeldDoesNotEndTheHold) {
+  for (const KeyDown hold : {ctrl_num_lock, pause_key}) {
+    HeadlessBackend& backend = watched_run();
+    backend.press(hold);
+    backend.press_at(5, pause_key);
+    backend.press_at(6, ctrl_num_lock);
+    backend.press_at(7, KeyDown{KeyKind::ctrl, true, false, false});
+    backend.type_at(20, PcKey{'a', 0}, letter);
+    EXPECT_EQ(platform::headless::run([] { lifecycle::line_checkpoint(); }), -1);
+    EXPECT_EQ(backend.ticks(), 20u);
+    EXPECT_TRUE(platform::key_queue().empty());
+    EXPECT_FALSE(lifecycle::key_watch().held.load());
+  }
+}
+
 TEST(KeyWatch, CtrlBreakWhileHeldOnlyEndsTheHold) {
   HeadlessBackend& backend = watched_run();
   backend.press(ctrl_num_lock);

@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "services/lifecycle/fatal_error.h"
+#include "services/lifecycle/key_watch.h"
 #include "services/lifecycle/lifecycle.h"
 #include "services/lifecycle/line_labels.h"
 #include "services/screen/screen.h"
@@ -151,6 +152,21 @@ TEST(Reports, BreakIsWrittenAtTheCursorThenTheKeyWait) {
   EXPECT_EQ(status_row, "Currently more: UP  *Break*");
   EXPECT_EQ(wait_row, "Hit any key to return to system");
   EXPECT_TRUE(queue_empty);
+  EXPECT_EQ(backend.stdout_text(), "*Break*\nHit any key to return to system\n");
+}
+
+// The watch takes Ctrl+Break (and Ctrl+C in the terminal) from the key wait as
+// from any reading of keys; a second one there ends the wait.
+TEST(Reports, ASecondBreakEndsTheKeyWait) {
+  HeadlessBackend& backend = test_support::fresh_run();
+  lifecycle::install_key_watch();
+  screen::set_screen_mode(12);
+  const platform::KeyDown ctrl_break{platform::KeyKind::pause, true, false, false};
+  backend.press_at(5, ctrl_break);
+  backend.press_at(9, ctrl_break);
+  backend.type_at(30, platform::PcKey{' ', 0});
+  EXPECT_EQ(platform::headless::run([] { lifecycle::stop_on_break(); }), 0);
+  EXPECT_EQ(backend.ticks(), 9u);
   EXPECT_EQ(backend.stdout_text(), "*Break*\nHit any key to return to system\n");
 }
 

@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 
@@ -74,72 +76,87 @@ TEST(Console, FilesPipesSocketsAndOtherDevicesAreNot) {
   EXPECT_FALSE(is_console(-1));
 }
 
-std::vector<std::string> read_all_lines(LineSource& source) {
-  std::vector<std::string> lines;
+// Everything read until the input ends; a wake ends the test's reading too.
+std::string read_until_end(int fd, const WakePipe& wake) {
+  std::string text;
+  char buffer[7];  // smaller than the inputs: a read takes what fits
   for (;;) {
-    LineRead read = read_line(source);
-    if (read.status != LineStatus::line) {
-      EXPECT_EQ(read.status, LineStatus::end);
-      return lines;
+    const InputRead read = read_or_wake(fd, wake, buffer, sizeof buffer);
+    if (read.status != InputStatus::bytes) {
+      EXPECT_EQ(read.status, InputStatus::end);
+      return text;
     }
-    lines.push_back(read.text);
+    text.append(buffer, read.count);
   }
 }
 
-TEST(Console, PipedInputIsReadLineByLine) {
-  headless::install();
-  struct Case {
-    const char* name;
-    std::string input;
-    std::vector<std::string> lines;
-  };
-  const Case cases[] = {
-      {"two answers", "d\nq\n", {"d", "q"}},
-      {"last line without a line end", "d\n p ", {"d", " p "}},
-      {"carriage returns of DOS files", "D\r\nP\r", {"D", "P"}},
-      {"empty lines", "\n\n", {"", ""}},
-      {"nothing", "", {}},
-      {"a line longer than one read",
-       std::string(5000, 'x') + "\ny",
-       {std::string(5000, 'x'), "y"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+TEST(Console, PipedInputIsReadAsItComesUntilItsEnd) {
+  WakePipe wake;
+  ASSERT_TRUE(open_wake_pipe(wake));
+  for (const std::string& input :
+       {std::string("d\nq\n"), std::string(), std::string(5000, 'x') + "\ny"}) {
     Pipe pipe;
-    pipe.write_text(c.input);
+    pipe.write_text(input);
     pipe.close_write();
-    LineSource source{pipe.read_end, {}, false};
-    EXPECT_EQ(read_all_lines(source), c.lines);
-    EXPECT_EQ(read_line(source).status, LineStatus::end);  // and it stays ended
+    EXPECT_EQ(read_until_end(pipe.read_end, wake), input);
+    char byte;
+    EXPECT_EQ(read_or_wake(pipe.read_end, wake, &byte, 1).status, InputStatus::end);  // stays ended
   }
+  close_wake_pipe(wake);
 }
 
-TEST(Console, ReadWaitsForALineStillBeingWritten) {
-  headless::install();
+TEST(Console, ReadWaitsForInputStillBeingWritten) {
+  WakePipe wake;
+  ASSERT_TRUE(open_wake_pipe(wake));
   Pipe pipe;
   std::thread writer([&] {
-    pipe.write_text("pl");
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    pipe.write_text("ay\n");
+    pipe.write_text("play\n");
+    pipe.close_write();
   });
-  LineSource source{pipe.read_end, {}, false};
-  const LineRead read = read_line(source);
+  EXPECT_EQ(read_until_end(pipe.read_end, wake), "play\n");
   writer.join();
-  EXPECT_EQ(read.status, LineStatus::line);
-  EXPECT_EQ(read.text, "play");
+  close_wake_pipe(wake);
 }
 
-TEST(Console, AnEndRequestEndsAWaitForInput) {
-  headless::install();
-  Pipe pipe;  // stays open and empty: without the request the read would wait forever
-  std::thread closer([] {
+TEST(Console, TheWakePipeEndsAWaitForInput) {
+  WakePipe wake;
+  ASSERT_TRUE(open_wake_pipe(wake));
+  Pipe pipe;  // stays open and empty: without the wake the read would wait forever
+  std::thread waker([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    request_quit();
+    signal_wake_pipe(wake);
   });
-  LineSource source{pipe.read_end, {}, false};
-  EXPECT_EQ(read_line(source).status, LineStatus::quit);
-  closer.join();
-  clear_quit_request();
+  char byte;
+  EXPECT_EQ(read_or_wake(pipe.read_end, wake, &byte, 1).status, InputStatus::woken);
+  waker.join();
+  // Drained, the pipe no longer wakes: the next read waits for the input.
+  for (int i = 0; i < 100'000; ++i) signal_wake_pipe(wake);  // more than the pipe holds
+  drain_wake_pipe(wake);
+  pipe.write_text("d");
+  const InputRead read = read_or_wake(pipe.read_end, wake, &byte, 1);
+  EXPECT_EQ(read.status, InputStatus::bytes);
+  EXPECT_EQ(byte, 'd');
+  close_wake_pipe(wake);
+}
+
+TEST(Console, AFullDiskIsAFailedWrite) {
+  const int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  errno = 0;
+  EXPECT_FALSE(write_byte(full, 'x'));
+  EXPECT_EQ(errno, ENOSPC);
+  // The report's bytes are lost, and the first loss is said on standard error.
+  OutputStream output{full, false};
+  testing::internal::CaptureStderr();
+  for (char byte : std::string_view("*Break*")) write_report_byte(output, byte);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "mind-nudge: a report could not be written to standard output: No space left on "
+            "device\n");
+  close(full);
+  const int null_device = open("/dev/null", O_WRONLY);
+  EXPECT_TRUE(write_byte(null_device, 'x'));
+  close(null_device);
 }
 
 TEST(Console, WritingToAClosedPipeLosesOnlyTheOutput) {

@@ -120,5 +120,35 @@ TEST_F(KeyEvents, EveryCharacterOfOneTextEventIsQueued) {
   EXPECT_EQ(queued(), (std::vector<PcKey>{{'a', 0}, {'b', 0}}));
 }
 
+TEST(AltGr, RightAltTypingACharacterOfItsOwnIsTyping) {
+  struct Case {
+    const char* name;
+    SDL_Keycode symbol;
+    uint16_t modifiers;
+    const char* text;
+    bool typing;
+  };
+  const Case cases[] = {
+      {"German AltGr+Q", SDLK_q, KMOD_RALT, "@", true},
+      {"German AltGr+7", SDLK_7, KMOD_RALT, "{", true},
+      {"German AltGr+M", SDLK_m, KMOD_RALT, "\xC2\xB5", true},  // micro sign, in code page 437
+      {"with Shift too", SDLK_q, KMOD_RALT | KMOD_LSHIFT, "@", true},
+      {"US right Alt+Q types the letter: Alt", SDLK_q, KMOD_RALT, "q", false},
+      {"US right Alt+Shift+Q", SDLK_q, KMOD_RALT | KMOD_LSHIFT, "Q", false},
+      {"German right Alt+ö", 0xF6, KMOD_RALT, "\xC3\xB6", false},
+      {"left Alt", SDLK_q, KMOD_LALT, "@", false},
+      {"Ctrl with right Alt", SDLK_q, KMOD_RALT | KMOD_LCTRL, "@", false},
+      {"no text", SDLK_F1, KMOD_RALT, "", false},
+      {"a character code page 437 lacks", SDLK_e, KMOD_RALT, "\xE2\x82\xAC", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SDL_Keysym key{};
+    key.sym = c.symbol;
+    key.mod = c.modifiers;
+    EXPECT_EQ(is_alt_gr_typing(key, c.text), c.typing);
+  }
+}
+
 }  // namespace
 }  // namespace platform::sdl

@@ -74,6 +74,45 @@ TEST(PictureLayout, PlacesAndScalesBothModes) {
   }
 }
 
+TEST(PictureLayout, FillingTakesTheWholeHeightAtFourToThree) {
+  struct Case {
+    const char* name;
+    Size screen;
+    Size source;
+    PictureLayout layout;
+  };
+  const Case cases[] = {
+      {"mode 12 on 1920 x 1080: a factor of 2.25",
+       {1920, 1080},
+       {640, 480},
+       {{240, 0, 1440, 1080}, Filter::sharp_bilinear, {1280, 960}}},
+      {"mode 7 on 1920 x 1080",
+       {1920, 1080},
+       {320, 200},
+       {{240, 0, 1440, 1080}, Filter::sharp_bilinear, {1280, 1000}}},
+      {"a whole factor stays nearest",
+       {2560, 1440},
+       {640, 480},
+       {{320, 0, 1920, 1440}, Filter::nearest, {}}},
+      {"a tall screen: the whole width",
+       {1080, 1920},
+       {640, 480},
+       {{0, 555, 1080, 810}, Filter::sharp_bilinear, {640, 480}}},
+      {"1024 x 768",
+       {1024, 768},
+       {640, 480},
+       {{0, 0, 1024, 768}, Filter::sharp_bilinear, {640, 480}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(layout_picture(c.screen, c.source, Fit::fill), c.layout);
+    // Whole factors only, as asked for on the command line.
+    const Size whole = picture_size(c.screen, Fit::whole_factors);
+    EXPECT_EQ(whole.width % 640, 0);
+    EXPECT_EQ(whole.height % 480, 0);
+  }
+}
+
 TEST(PictureColours, SixBitLevelsSpreadOverEightBits) {
   struct Case {
     uint8_t level;

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "desktop/game_picture.h"
+#include "desktop/icon_image.h"
 #include "tests/window/game_screens.h"
 #include "tests/window/window_session.h"
 
@@ -130,11 +132,14 @@ INSTANTIATE_TEST_SUITE_P(Desktops, WindowSizes,
                                          DesktopCase{"Screen1920x1080", {1920, 1080}, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Alt+Enter toggles full screen, which only a window manager grants. The Enter
+// Alt+Enter toggles full screen, which only a window manager grants (here with
+// the picture kept at whole factors, as --whole-factors asks). The Enter
 // never reaches the line editor (it would finish the answer and start the
 // walk), and the picture and the keys typed around the toggle are unchanged.
 TEST(FullScreen, AltEnterTogglesFullScreenAndLeavesTheGameAsItWas) {
-  WindowSession session({}, {{1024, 768}, true});
+  ProgramSetup whole_factors;
+  whole_factors.arguments = {"--whole-factors"};
+  WindowSession session(whole_factors, {{1024, 768}, true});
   ASSERT_NO_FATAL_FAILURE(reach_prompt_with_d_typed(session));
   const std::optional<ModePicture> before = session.picture(mode_12);
   ASSERT_TRUE(before);
@@ -175,18 +180,29 @@ struct LitBox {
   }
 };
 
-// The lit pixels of `text` printed at (row, column) of mode 7, from the glyphs.
-void add_text_pixels(LitBox& box, int row, int column, std::string_view text) {
+// The lit pixels of `text` printed at (row, column) of a mode, from the glyphs.
+void add_text_pixels(LitBox& box, int row, int column, std::string_view text,
+                     const ModeGeometry& geometry = mode_7) {
   for (size_t i = 0; i < text.size(); ++i) {
-    const std::vector<uint8_t> glyph = glyph_bits(mode_7, static_cast<uint8_t>(text[i]));
+    const std::vector<uint8_t> glyph = glyph_bits(geometry, static_cast<uint8_t>(text[i]));
     const int cell_left = (column - 1 + static_cast<int>(i)) * 8;
-    for (int y = 0; y < mode_7.cell_height; ++y) {
+    for (int y = 0; y < geometry.cell_height; ++y) {
       for (int x = 0; x < 8; ++x) {
         if ((glyph[static_cast<size_t>(y)] & (0x80 >> x)) != 0)
-          box.add(cell_left + x, (row - 1) * mode_7.cell_height + y);
+          box.add(cell_left + x, (row - 1) * geometry.cell_height + y);
       }
     }
   }
+}
+
+LitBox lit_box(const Capture& capture) {
+  LitBox box;
+  for (int y = 0; y < capture.height; ++y) {
+    for (int x = 0; x < capture.width; ++x) {
+      if (capture.at(x, y) != 0) box.add(x, y);
+    }
+  }
+  return box;
 }
 
 // Mode 7's 320 x 200 pixels fill the same 640 x 480 as mode 12: each pixel is
@@ -206,16 +222,54 @@ TEST(Mode7Window, TitleCellsLandWhereTheTwoByTwoPointFourStretchPutsThem) {
   LitBox expected;
   add_text_pixels(expected, 10, 4, "Mind-Nudge: The game that tests");
   add_text_pixels(expected, 11, 12, "your psi ability");
-  LitBox shown;
-  for (int y = 0; y < title->height; ++y) {
-    for (int x = 0; x < title->width; ++x) {
-      if (title->at(x, y) != 0) shown.add(x, y);
-    }
-  }
+  const LitBox shown = lit_box(*title);
   EXPECT_EQ(shown.left, 2 * expected.left);
   EXPECT_EQ(shown.right, 2 * expected.right + 1);
   EXPECT_NEAR(shown.top, std::floor(2.4 * expected.top), 1);
   EXPECT_NEAR(shown.bottom, std::ceil(2.4 * (expected.bottom + 1)) - 1, 1);
+}
+
+// In full screen the picture fills the screen's height at 4:3 (1024 x 768 on
+// a 1024 x 768 screen, a factor of 1.6), sharp-bilinear scaled: the prompt's
+// lit pixels land 1.6 times as far from the corner as in mode 12, within the
+// one pixel the linear step blends.
+TEST(FullScreen, ThePictureFillsTheScreensHeight) {
+  WindowSession session({}, {{1024, 768}, true});
+  ASSERT_NO_FATAL_FAILURE(reach_prompt_with_d_typed(session));
+  LitBox expected;
+  add_text_pixels(expected, 1, 1, instructions.substr(0, 80), mode_12);
+  add_text_pixels(expected, 2, 1, instructions.substr(80), mode_12);
+  add_text_pixels(expected, 3, 1, ">d", mode_12);
+  expected.add(2 * 8 + 7, 3 * 16 - 1);  // the cursor mark's corner, after ">d"
+  session.press(XK_Return, {XK_Alt_L});
+  std::optional<Capture> full = wait_for_capture(session, 1024, 768, [](const Capture& capture) {
+    return lit_box(capture).left < 192;  // no longer the 640 x 480 picture centred
+  });
+  ASSERT_TRUE(full);
+  const LitBox shown = lit_box(*full);
+  EXPECT_NEAR(shown.left, std::floor(1.6 * expected.left), 1);
+  EXPECT_NEAR(shown.right, std::ceil(1.6 * (expected.right + 1)) - 1, 1);
+  EXPECT_NEAR(shown.top, std::floor(1.6 * expected.top), 1);
+  EXPECT_NEAR(shown.bottom, std::ceil(1.6 * (expected.bottom + 1)) - 1, 1);
+}
+
+// The window carries the game's icon, the picture of the installed icons, and
+// asks for no less than 320 x 240.
+TEST(WindowLook, TheGamesIconAndTheSmallestSize) {
+  WindowSession session;
+  EXPECT_EQ(session.x().minimum_size(session.window()), (std::pair{320, 240}));
+  const std::optional<platform::Picture> field = desktop::draw_game_picture();
+  ASSERT_TRUE(field);
+  const std::vector<uint32_t> expected = desktop::icon_pixels(*field, 64);
+  const std::vector<unsigned long> icon = session.x().icon(session.window());
+  ASSERT_EQ(icon.size(), 2 + expected.size());
+  // Xlib hands 32-bit items as longs: only the low 32 bits count.
+  EXPECT_EQ(icon[0], 64u);
+  EXPECT_EQ(icon[1], 64u);
+  size_t differing = 0;
+  for (size_t i = 0; i < expected.size(); ++i)
+    differing += (icon[2 + i] & 0xFFFFFFFFu) != (0xFF000000u | expected[i]) ? 1 : 0;
+  EXPECT_EQ(differing, 0u);
 }
 
 }  // namespace

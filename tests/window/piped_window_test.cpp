@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <optional>
 
+#include "tests/window/game_screens.h"
 #include "tests/window/window_session.h"
 
 namespace window_test {
@@ -61,6 +63,50 @@ INSTANTIATE_TEST_SUITE_P(Answers, PipedAnswers,
                          [](const testing::TestParamInfo<PipedCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// The instructions with the ">" prompt waiting for its piped answer (a piped
+// line is read without the editor, so no cursor mark).
+bool shows_piped_choice_prompt(const ModePicture& picture) {
+  return shows_screen(picture, {{1, std::string(instructions.substr(0, 80))},
+                                {2, std::string(instructions.substr(80))},
+                                {3, ">"}});
+}
+
+// A break in the terminal while the answer is still to come through the pipe
+// stops at once, as a typed break does; an end request ends at once.
+TEST(PipedWait, SigintAndSigtermEndTheWaitForAnAnswer) {
+  for (const int signal_number : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal_number == SIGINT ? "SIGINT" : "SIGTERM");
+    ProgramSetup setup = with_streams(Stream::pipe, Stream::pipe);
+    setup.keep_input_open = true;
+    WindowSession session(setup);
+    ASSERT_TRUE(session.wait_for_picture(mode_12, 15000ms, shows_piped_choice_prompt))
+        << session.screen_text(mode_12);
+    session.program().send_signal(signal_number);
+    EXPECT_EQ(session.wait_exit(10000ms), 0);
+    EXPECT_EQ(session.program().output(), signal_number == SIGINT ? "*Break*" : "");
+  }
+}
+
+// A line far longer than the editor's is refused without being kept: the
+// game plays on with the next line in the memory of any game.
+TEST(PipedWait, AnOverlongLineIsNotKept) {
+  constexpr size_t line_length = 40'000'000;
+  ProgramSetup setup = with_streams(Stream::pipe, Stream::pipe);
+  setup.keep_input_open = true;
+  WindowSession session(setup);
+  // Written a piece at a time, so that the test's own memory stays small.
+  const std::string piece(1'000'000, 'x');
+  for (size_t written = 0; written < line_length; written += piece.size())
+    session.program().write_input(piece);
+  session.program().write_input("\nd\nq\n");
+  session.program().close_input();
+  EXPECT_EQ(session.wait_exit(60000ms), 0);
+  EXPECT_EQ(session.program().output(), "");
+  const std::optional<long> peak_kb = session.program().peak_memory_kb();
+  ASSERT_TRUE(peak_kb);
+  EXPECT_LT(*peak_kb * 1024, static_cast<long>(line_length)) << *peak_kb << " kB";
+}
 
 }  // namespace
 }  // namespace window_test

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,7 +51,7 @@ std::vector<char*> c_strings(std::vector<std::string>& texts) {
   return pointers;
 }
 
-void write_all(int fd, const std::string& text) {
+void write_all(int fd, std::string_view text) {
   size_t done = 0;
   while (done < text.size()) {
     const ssize_t count = write(fd, text.data() + done, text.size() - done);
@@ -123,7 +124,11 @@ ProgramRun::ProgramRun(const ProgramSetup& setup) {
   }
   if (input_pipe[1] >= 0) {
     write_all(input_pipe[1], setup.piped_input);
-    close(input_pipe[1]);
+    if (setup.keep_input_open) {
+      input_fd_ = input_pipe[1];
+    } else {
+      close(input_pipe[1]);
+    }
   }
   output_fd_ = setup.output == Stream::pipe ? output_pipe[0] : terminal_master;
   if (output_fd_ != terminal_master && terminal_master >= 0) close(terminal_master);
@@ -136,6 +141,9 @@ void ProgramRun::start_child(const ProgramSetup& setup, int terminal_fd, int inp
                              int output_fd, int error_fd) {
   std::vector<std::string> environment = child_environment(setup);
   std::vector<char*> envp = c_strings(environment);
+  std::vector<std::string> command_line{MIND_NUDGE_PROGRAM};
+  command_line.insert(command_line.end(), setup.arguments.begin(), setup.arguments.end());
+  std::vector<char*> argv = c_strings(command_line);
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ != 0) return;
@@ -150,8 +158,7 @@ void ProgramRun::start_child(const ProgramSetup& setup, int terminal_fd, int inp
     place_stream(child_fd(*setup.error, terminal_fd, error_fd, null_fd), STDERR_FILENO);
   }
   if (null_fd > STDERR_FILENO) close(null_fd);
-  char* argv[] = {const_cast<char*>(MIND_NUDGE_PROGRAM), nullptr};
-  execve(MIND_NUDGE_PROGRAM, argv, envp.data());
+  execve(MIND_NUDGE_PROGRAM, argv.data(), envp.data());
   _exit(127);
 }
 
@@ -159,6 +166,7 @@ ProgramRun::~ProgramRun() {
   if (running()) stop_child(pid_);
   if (output_fd_ >= 0) close(output_fd_);
   if (error_fd_ >= 0) close(error_fd_);
+  if (input_fd_ >= 0) close(input_fd_);
 }
 
 std::optional<int> ProgramRun::wait_exit(Milliseconds timeout) {
@@ -171,9 +179,20 @@ std::optional<int> ProgramRun::wait_exit(Milliseconds timeout) {
 bool ProgramRun::running() {
   if (exit_code_) return false;
   int status = 0;
-  if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  struct rusage usage {};
+  if (wait4(pid_, &status, WNOHANG, &usage) != pid_) return true;
   exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  peak_memory_kb_ = usage.ru_maxrss;
   return false;
+}
+
+void ProgramRun::write_input(std::string_view text) {
+  if (input_fd_ >= 0) write_all(input_fd_, text);
+}
+
+void ProgramRun::close_input() {
+  if (input_fd_ >= 0) close(input_fd_);
+  input_fd_ = -1;
 }
 
 void ProgramRun::send_signal(int signal_number) {

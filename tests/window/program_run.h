@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/window/polling.h"
@@ -27,7 +28,9 @@ struct ProgramSetup {
   // Standard error: the test's own when unset; a pipe is read by error_output().
   std::optional<Stream> error;
   std::string piped_input;               // what a piped standard input holds before it ends
+  bool keep_input_open = false;          // the piped input ends only with the run
   std::vector<std::string> environment;  // further NAME=value variables
+  std::vector<std::string> arguments;    // the command line after the program's name
 };
 
 // Standard input and output as given; the display is left to the caller.
@@ -51,6 +54,13 @@ class ProgramRun {
   std::optional<int> wait_exit(Milliseconds timeout);
   bool running();
   void send_signal(int signal_number);
+  // More for the piped input kept open (blocks until the program takes it),
+  // and its end.
+  void write_input(std::string_view text);
+  void close_input();
+  // The largest resident size the program reached, in kilobytes, once it has
+  // ended.
+  std::optional<long> peak_memory_kb() const { return peak_memory_kb_; }
 
   // Everything the program wrote to its terminal or output pipe so far.
   const std::string& output();
@@ -66,6 +76,8 @@ class ProgramRun {
 
   pid_t pid_ = -1;
   std::optional<int> exit_code_;
+  std::optional<long> peak_memory_kb_;
+  int input_fd_ = -1;   // the piped input kept open
   int output_fd_ = -1;  // the terminal's master side or the output pipe
   std::string output_;
   int error_fd_ = -1;  // the standard error pipe

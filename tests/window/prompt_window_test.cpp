@@ -95,5 +95,20 @@ TEST(PromptWindow, CtrlCAndCtrlBreakStopAtTheCursor) {
   }
 }
 
+// On a layout where AltGr types characters, AltGr with a key is typing: on
+// the German layout AltGr+Q is "@" and AltGr+7 "{". Left Alt with a letter
+// stays Alt, which types nothing.
+TEST(PromptWindow, AltGrTypesWhatTheLayoutGives) {
+  WindowSession session({}, {{}, false, "de"});
+  ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
+  session.press(XK_q, {XK_ISO_Level3_Shift});
+  session.press(XK_q, {XK_Alt_L});
+  session.press(XK_7, {XK_ISO_Level3_Shift});
+  session.type("d");
+  EXPECT_TRUE(session.wait_for_picture(mode_12, 5000ms, [](const ModePicture& picture) {
+    return shows_choice_prompt(picture, "@{d");
+  })) << session.screen_text(mode_12);
+}
+
 }  // namespace
 }  // namespace window_test

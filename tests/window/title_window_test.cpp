@@ -145,5 +145,26 @@ TEST(TitleWindow, CloseRequestAndSigtermEndAtOnceWithZero) {
   }
 }
 
+// Ctrl+C in the terminal at the key wait: the first is swallowed as on the
+// PC, where the watch takes the break key before the wait sees it; pressed
+// again it ends the program. (One pressed during the wait's short delay is
+// discarded with the keys, so a few are allowed.)
+TEST(TitleWindow, SigintAgainAtTheKeyWaitEndsTheProgram) {
+  WindowSession session(with_streams(Stream::terminal, Stream::terminal));
+  ASSERT_TRUE(session.wait_for_picture(mode_7, 15000ms, shows_title));
+  session.program().send_signal(SIGINT);
+  ASSERT_TRUE(wait_until(5000ms, [&] { return shows_break(session, BreakBy::sigint); }))
+      << session.screen_text(mode_7);
+  session.program().send_signal(SIGINT);
+  EXPECT_EQ(session.wait_exit(500ms), std::nullopt) << "the first is swallowed";
+  int more = 0;
+  while (more < 3 && !session.wait_exit(0ms)) {
+    session.program().send_signal(SIGINT);
+    ++more;
+    session.wait_exit(1000ms);
+  }
+  EXPECT_EQ(session.wait_exit(0ms), 0);
+}
+
 }  // namespace
 }  // namespace window_test

@@ -13,9 +13,15 @@ ProgramSetup WindowSession::on_display(ProgramSetup setup, const XvfbServer& ser
   return setup;
 }
 
+// The server's name, once it has the layout (before anything connects).
+std::string WindowSession::with_layout(const XvfbServer& server, const std::string& layout) {
+  if (!layout.empty()) set_keyboard_layout(server.display_name(), layout);
+  return server.display_name();
+}
+
 WindowSession::WindowSession(ProgramSetup setup, DesktopSetup desktop)
     : server_(desktop.screen),
-      display_(server_.display_name()),
+      display_(with_layout(server_, desktop.keyboard_layout)),
       window_manager_(desktop.window_manager
                           ? std::make_unique<WindowManager>(server_.display_name(), display_)
                           : nullptr),

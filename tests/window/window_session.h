@@ -23,8 +23,14 @@ using PictureCondition = std::function<bool(const ModePicture&)>;
 
 // The desktop the program starts on.
 struct DesktopSetup {
+  DesktopSetup(ScreenSize screen_size = {}, bool with_window_manager = false,
+               std::string layout = {})
+      : screen(screen_size),
+        window_manager(with_window_manager),
+        keyboard_layout(std::move(layout)) {}
   ScreenSize screen;
-  bool window_manager = false;  // none by default: the window is where SDL puts it
+  bool window_manager;          // none by default: the window is where SDL puts it
+  std::string keyboard_layout;  // an XKB layout ("de") in place of the server's own
 };
 
 class WindowSession {
@@ -60,6 +66,7 @@ class WindowSession {
 
  private:
   static ProgramSetup on_display(ProgramSetup setup, const XvfbServer& server);
+  static std::string with_layout(const XvfbServer& server, const std::string& layout);
   Window wait_for_window();
   // SDL may replace its first window by another of the same title (to give it
   // the renderer's visual): the session follows it.

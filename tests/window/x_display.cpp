@@ -149,6 +149,31 @@ bool XDisplay::window_manager_running() {
   return found;
 }
 
+std::optional<std::pair<int, int>> XDisplay::minimum_size(Window window) {
+  XSizeHints hints{};
+  long supplied = 0;
+  if (XGetWMNormalHints(display_, window, &hints, &supplied) == 0 || (hints.flags & PMinSize) == 0)
+    return std::nullopt;
+  return std::pair{hints.min_width, hints.min_height};
+}
+
+std::vector<unsigned long> XDisplay::icon(Window window) {
+  const Atom icon_atom = XInternAtom(display_, "_NET_WM_ICON", False);
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> words;
+  if (XGetWindowProperty(display_, window, icon_atom, 0, 1 << 20, False, XA_CARDINAL, &type,
+                         &format, &count, &after, &data) == Success &&
+      data != nullptr && format == 32) {
+    const auto* longs = reinterpret_cast<const unsigned long*>(data);
+    words.assign(longs, longs + count);
+  }
+  if (data != nullptr) XFree(data);
+  return words;
+}
+
 void XDisplay::send_key(KeyCode code, KeyMotion motion) {
   XTestFakeKeyEvent(display_, code, motion == KeyMotion::press ? True : False, CurrentTime);
   XSync(display_, False);

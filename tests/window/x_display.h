@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace window_test {
@@ -47,6 +48,10 @@ class XDisplay {
   std::optional<Capture> capture_area(Window window, CaptureArea area);
   // Whether a window manager has announced itself on the root window.
   bool window_manager_running();
+  // The smallest size the window asks a window manager for (WM_NORMAL_HINTS).
+  std::optional<std::pair<int, int>> minimum_size(Window window);
+  // The window's icon (_NET_WM_ICON): width, height, then 0xAARRGGBB pixels.
+  std::vector<unsigned long> icon(Window window);
 
   // The key goes down now, with no pause after it (for timing what follows).
   void key_down(KeySym key);

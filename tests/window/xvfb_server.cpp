@@ -79,6 +79,20 @@ void become_helper_child() {
   dup2(null_fd, STDERR_FILENO);
 }
 
+void set_keyboard_layout(const std::string& display_name, const std::string& layout) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    become_helper_child();
+    execlp("setxkbmap", "setxkbmap", "-display", display_name.c_str(), layout.c_str(),
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw std::runtime_error("setxkbmap " + layout +
+                             " failed (is the x11-xkb-utils package installed?)");
+}
+
 void stop_child(pid_t pid) {
   kill(pid, SIGTERM);
   int status = 0;

@@ -34,6 +34,10 @@ class XvfbServer {
   std::string display_name_;
 };
 
+// Gives the server the XKB keyboard layout `layout` (setxkbmap); throws when
+// it cannot.
+void set_keyboard_layout(const std::string& display_name, const std::string& layout);
+
 // In a forked child before it runs a helper program: the child dies with the
 // test (no helper outlives a crashed test) and its streams go to the null
 // device.

@@ -1,0 +1,39 @@
+#include "platform/sdl/window_look.h"
+
+#include <SDL_surface.h>
+
+namespace platform::sdl {
+namespace {
+
+WindowLook the_look;
+
+void set_icon(SDL_Window* window, const WindowLook& look) {
+  const size_t pixels = static_cast<size_t>(look.icon_size) * static_cast<size_t>(look.icon_size);
+  if (look.icon_size <= 0 || look.icon.size() < pixels) return;
+  // SDL only reads the pixels: the surface borrows them for the call.
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(look.icon.data()), look.icon_size, look.icon_size, 32,
+      look.icon_size * 4, SDL_PIXELFORMAT_RGB888);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
+}  // namespace
+
+WindowLook& window_look() {
+  return the_look;
+}
+
+void apply_window_look(SDL_Window* window) {
+  SDL_SetWindowMinimumSize(window, smallest_window.width, smallest_window.height);
+  set_icon(window, the_look);
+}
+
+Fit picture_fit(SDL_Window* window) {
+  const bool full_screen =
+      window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  return full_screen && !the_look.whole_factors ? Fit::fill : Fit::whole_factors;
+}
+
+}  // namespace platform::sdl
