@@ -151,3 +151,13 @@ test('the keys the game takes do not act in the browser', () =>
                      [true, true, true, true, true, true]);  // Control itself too
     assert.equal(await game.page.evaluate(() => document.activeElement.id), 'screen');
   }));
+
+test('the line editor\'s bell plays through Web Audio', () =>
+  withGame(async (game) => {
+    await reachPrompt(game);
+    assert.equal((await game.stats()).beeps, 0);
+    await game.press('ArrowUp');
+    await game.page.waitForFunction(() => window.mindNudge.stats.beeps === 1, { polling: 50 });
+    await game.type('u');
+    await game.waitForText(3, '>u' + block);  // the key after the bell is typed as ever
+  }));

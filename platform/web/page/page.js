@@ -23,6 +23,7 @@
     keyFramesDrawn: 0,  // framesDrawn at that key-down
     keyToPixelMs: 0,  // from the last key-down to the first frame drawn after it
     starts: 0,
+    beeps: 0,         // bells played
     exitCode: null,
   };
   window.mindNudge = { stats, start };
@@ -142,6 +143,7 @@
     tone.start(start);
     tone.stop(start + 0.15);
     bellEnd = start + 0.21;
+    stats.beeps += 1;
     // An idle page keeps no audio running.
     clearTimeout(quietTimer);
     quietTimer = setTimeout(() => audio.suspend(), (bellEnd - now) * 1000 + 2000);
