@@ -161,3 +161,41 @@ test('the line editor\'s bell plays through Web Audio', () =>
     await game.type('u');
     await game.waitForText(3, '>u' + block);  // the key after the bell is typed as ever
   }));
+
+// The canvas's shown size, its pixel size over the picture's and its scaling.
+const shownScale = (game) => game.page.$eval('#screen', (screen) => ({
+  width: screen.style.width,
+  height: screen.style.height,
+  prescale: `${screen.dataset.scaleX}x${screen.dataset.scaleY}`,
+  smooth: screen.classList.contains('smooth'),
+}));
+
+test('the picture is shown at the largest whole factor that fits, crisp or sharp-bilinear', () =>
+  withGame(async (game) => {
+    await game.page.setViewport({ width: 1400, height: 1100 });
+    await game.waitForFrame('title');
+    // Mode 7 at 1280 x 960: 4 x 4.8, so a 4 x 4 prescale and one bilinear step.
+    assert.deepEqual(await shownScale(game),
+                     { width: '1280px', height: '960px', prescale: '4x4', smooth: true });
+    await game.press('Shift');
+    await game.waitForFrame('instructions');
+    // Mode 12 at twice its size: crisp.
+    assert.deepEqual(await shownScale(game),
+                     { width: '1280px', height: '960px', prescale: '1x1', smooth: false });
+    await game.page.setViewport({ width: 500, height: 400 });
+    const small = await shownScale(game);
+    assert.ok(parseFloat(small.height) < 400 && small.smooth, JSON.stringify(small));
+    assert.ok(Math.abs(parseFloat(small.width) / parseFloat(small.height) - 4 / 3) < 0.01);
+    await game.waitForFrame('instructions');  // the picture is redrawn at the new size
+  }));
+
+test('Alt+Enter toggles full screen and never reaches the game', () =>
+  withGame(async (game) => {
+    await reachPrompt(game);
+    await game.type('u');
+    await game.chord('Alt', 'Enter');
+    await game.page.waitForFunction(() => document.fullscreenElement?.id === 'stage', { polling: 50 });
+    await game.chord('Alt', 'Enter');
+    await game.page.waitForFunction(() => document.fullscreenElement === null, { polling: 50 });
+    assert.equal(await game.text(3), '>u' + block);  // no answer was entered
+  }));
