@@ -2,9 +2,12 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "platform/backend.h"
@@ -66,6 +69,7 @@ class WebBackend final : public Backend {
   void wait(uint32_t seen) override;
 
  private:
+  void wait_until(uint32_t seen, double deadline_ms);
   void deliver_due_ticks();
   void show_changes();
   void yield_if_busy();
@@ -105,13 +109,19 @@ void WebBackend::yield_if_busy() {
 }
 
 void WebBackend::wait(uint32_t seen) {
+  wait_until(seen, std::numeric_limits<double>::infinity());
+}
+
+// Yields to the browser until a key, a tick or an end request bumps the wake
+// count, or until `deadline_ms` (emscripten_get_now's clock) has come.
+void WebBackend::wait_until(uint32_t seen, double deadline_ms) {
   for (;;) {
     deliver_due_ticks();
-    if (wake_count() != seen) break;
+    const double now = emscripten_get_now();
+    if (wake_count() != seen || now >= deadline_ms) break;
     show_changes();
-    const double timeout =
-        ticks_.started ? std::max(0.0, next_tick_ms(ticks_) - emscripten_get_now()) : -1.0;
-    page_wait(timeout);
+    const double until = ticks_.started ? std::min(deadline_ms, next_tick_ms(ticks_)) : deadline_ms;
+    page_wait(std::isinf(until) ? -1.0 : std::max(0.0, until - now));
   }
   last_yield_ms_ = emscripten_get_now();
 }
