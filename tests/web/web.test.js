@@ -115,18 +115,22 @@ test('a whole game to the replay question, a second game, the end and a fresh st
     await game.waitForFrame('instructions');
   }));
 
-test('Ctrl+Break at the prompt shows "*Break*" and waits for a key before the end', () =>
-  withGame(async (game) => {
-    await reachPrompt(game);
-    await game.type('ab');
-    await game.chord('Control', 'Pause');
-    await game.waitForText(3, '>ab*Break*');
-    await game.waitForText(4, 'Hit any key to return to system');
-    await sleep(300);
-    assert.equal((await game.stats()).exitCode, null, 'the program must wait for the key');
-    await game.type('x');
-    assert.equal((await game.waitForEnd()).exitCode, 0);
-  }));
+for (const key of ['Pause', 'KeyC']) {
+  test(`Ctrl+${key} at the prompt shows "*Break*" and waits for a key before the end`, () =>
+    withGame(async (game) => {
+      await reachPrompt(game);
+      await game.type('ab');
+      await game.chord('Control', key);
+      await game.waitForText(3, '>ab*Break*');
+      await game.waitForText(4, 'Hit any key to return to system');
+      await sleep(300);
+      assert.equal((await game.stats()).exitCode, null, 'the program must wait for the key');
+      await game.type('x');
+      assert.equal((await game.waitForEnd()).exitCode, 0);
+      assert.equal(await game.page.$eval('#ended p', (element) => element.textContent),
+                   'Mind-Nudge has ended.');
+    }));
+}
 
 test('the Pause key holds the title until a letter, which the hold takes', () =>
   withGame(async (game) => {
@@ -136,6 +140,16 @@ test('the Pause key holds the title until a letter, which the hold takes', () =>
     assert.equal(await game.differences('title'), null, 'the title went while held');
     await game.type('a');
     await game.waitForFrame('instructions');  // nothing typed at the prompt
+  }));
+
+// (At the title, Ctrl going down already ends its pause.)
+test('Ctrl+Num Lock holds the prompt until a letter, which the hold takes', () =>
+  withGame(async (game) => {
+    await reachPrompt(game);
+    await game.chord('Control', 'NumLock');
+    await game.type('x');
+    await game.type('y');
+    await game.waitForText(3, '>y' + block);
   }));
 
 test('the keys the game takes do not act in the browser', () =>
@@ -199,3 +213,21 @@ test('Alt+Enter toggles full screen and never reaches the game', () =>
     await game.page.waitForFunction(() => document.fullscreenElement === null, { polling: 50 });
     assert.equal(await game.text(3), '>u' + block);  // no answer was entered
   }));
+
+test('a page whose program cannot load says so', async () => {
+  const page = await browser.newPage();
+  try {
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (request.url().endsWith('.wasm')) request.abort();
+      else request.continue();
+    });
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.mindNudge.stats.problem !== null, { polling: 50 });
+    assert.match(await page.$eval('#ended p', (element) => element.textContent),
+                 /^Mind-Nudge could not start: /);
+    assert.equal(await page.$eval('#ended', (element) => element.hidden), false);
+  } finally {
+    await page.close();
+  }
+});

@@ -25,6 +25,7 @@
     starts: 0,
     beeps: 0,         // bells played
     exitCode: null,
+    problem: null,    // why the program could not start
   };
   window.mindNudge = { stats, start };
 
@@ -163,6 +164,9 @@
         requestAnimationFrame(() => drawFrame(instance));
       },
       mnBell: bell,
+      onAbort(what) {
+        if (program === instance) showProblem(`Mind-Nudge stopped: ${what}`);
+      },
       mnWriteStdout(byte) {
         if (byte !== 10) {
           line.push(byte);
@@ -173,6 +177,7 @@
       },
       mnEnded(code) {
         stats.exitCode = code;
+        ended.querySelector('p').textContent = 'Mind-Nudge has ended.';
         drawFrame(instance);
         ended.hidden = false;
         document.getElementById('again').focus();
@@ -180,8 +185,20 @@
     };
     program = instance;
     framePending = false;
-    createMindNudge(instance);
+    if (typeof createMindNudge !== 'function') {
+      showProblem('Mind-Nudge could not start: its script did not load.');
+      return;
+    }
+    createMindNudge(instance).catch((error) => showProblem(`Mind-Nudge could not start: ${error}`));
     screen.focus();
+  }
+
+  // The program could not start (a file missing, no WebAssembly) or failed:
+  // the page says so instead of showing a still canvas.
+  function showProblem(sentence) {
+    stats.problem = sentence;
+    ended.querySelector('p').textContent = sentence;
+    ended.hidden = false;
   }
 
   screen.addEventListener('keydown', keyDown);
