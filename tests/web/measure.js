@@ -46,6 +46,7 @@ function isDescendant(pid, ancestor) {
 
 async function openPage(browser, url, downloaded) {
   const page = await browser.newPage();
+  await page.setCacheEnabled(false);  // every load fetches every file
   if (downloaded) {
     page.on('response', (response) => {
       if (response.ok() && response.url().startsWith('http')) downloaded.add(new URL(response.url()).pathname);
@@ -75,7 +76,7 @@ async function main() {
     console.log(`download, gzip -9: ${(compressed / 1024).toFixed(1)} KB in ${downloaded.size} files`);
     await page.close();
 
-    // Page load (navigation start) to the title's first frame on the canvas.
+    // Page load (navigation start, nothing cached) to the title's first frame on the canvas.
     const titleTimes = [];
     for (let i = 0; i < loads; i++) {
       page = await openPage(browser, server.url);
