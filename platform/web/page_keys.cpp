@@ -150,6 +150,8 @@ KeyId key_from_code(std::string_view code) {
 
 PageKey translate_page_key(std::string_view code, char32_t character, int modifiers) {
   PageKey page_key;
+  // Some systems report AltGr as Ctrl+Alt as well.
+  if ((modifiers & modifier::alt_graph) != 0) modifiers &= ~(modifier::ctrl | modifier::alt);
   const KeyId key = key_from_code(code);
   page_key.down = KeyDown{key_kind(key), (modifiers & modifier::ctrl) != 0,
                           (modifiers & modifier::alt) != 0, (modifiers & modifier::shift) != 0};

@@ -17,6 +17,7 @@ inline constexpr int shift = 1;
 inline constexpr int ctrl = 2;
 inline constexpr int alt = 4;
 inline constexpr int num_lock = 8;
+inline constexpr int alt_graph = 16;  // AltGr: the character is typed, Ctrl and Alt do not count
 }  // namespace modifier
 
 struct PageKey {

@@ -8,8 +8,7 @@
 // keys and plays the bell.
 //
 // Limitations: the browser keeps some keys for itself (Ctrl+W, Ctrl+T,
-// Ctrl+N; F5, F11 and F12 are left to it on purpose); AltGr characters of
-// other layouts arrive as Ctrl+Alt and type nothing; there is no standard
+// Ctrl+N; F5, F11 and F12 are left to it on purpose); there is no standard
 // input or output beside the page, so both count as the console.
 
 namespace platform::web {

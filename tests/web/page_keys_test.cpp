@@ -78,6 +78,14 @@ TEST(PageKeys, GiveThePcKeysOfTheSharedTable) {
   }
 }
 
+TEST(PageKeys, AltGrTypesTheLayoutsCharacterEvenWhenReportedWithCtrlAndAlt) {
+  const PageKey at_sign = translate_page_key("KeyQ", '@', ctrl | alt | modifier::alt_graph);
+  EXPECT_EQ(at_sign.key, (PcKey{'@', 0x10}));
+  EXPECT_FALSE(at_sign.down.ctrl);
+  EXPECT_FALSE(at_sign.down.alt);
+  EXPECT_EQ(translate_page_key("Digit2", U'\u00b2', modifier::alt_graph).key, (PcKey{0xFD, 0x03}));
+}
+
 TEST(PageKeys, AltEnterIsForThePageAndSomeKeysStayTheBrowsers) {
   EXPECT_TRUE(translate_page_key("Enter", 0, alt).full_screen_toggle);
   EXPECT_TRUE(translate_page_key("NumpadEnter", 0, alt | shift).full_screen_toggle);

@@ -95,7 +95,7 @@
 
   function modifiers(event) {
     return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
-           (event.getModifierState('NumLock') ? 8 : 0);
+           (event.getModifierState('NumLock') ? 8 : 0) | (event.getModifierState('AltGraph') ? 16 : 0);
   }
 
   function keyDown(event) {
