@@ -152,6 +152,22 @@ test('Ctrl+Num Lock holds the prompt until a letter, which the hold takes', () =
     await game.waitForText(3, '>y' + block);
   }));
 
+test('a waiting program asks for no frames, and a key\'s echo is in the first frame after it', () =>
+  withGame(async (game) => {
+    await reachPrompt(game);
+    const before = await game.stats();
+    await sleep(1000);
+    const idle = await game.stats();
+    assert.equal(idle.framesAsked, before.framesAsked, 'frames asked for while waiting');
+    await game.type('u');
+    await game.page.waitForFunction((n) => window.mindNudge.stats.framesDrawn > n, { polling: 5 },
+                                    idle.framesDrawn);
+    assert.equal(await game.text(3), '>u' + block);
+    const after = await game.stats();
+    assert.equal(after.framesDrawn, idle.framesDrawn + 1);
+    assert.equal(after.framesAsked, idle.framesAsked + 1);
+  }));
+
 test('the keys the game takes do not act in the browser', () =>
   withGame(async (game) => {
     await reachPrompt(game);

@@ -17,6 +17,7 @@
 
   // What the tests and the measurements read.
   const stats = {
+    framesAsked: 0,   // animation frames the program asked for
     framesDrawn: 0,   // animation frames that put pixels on the canvas
     firstPictureAt: 0,  // when the first picture that is not blank was drawn
     keyAt: 0,         // the last key-down
@@ -161,6 +162,7 @@
       mnRequestFrame() {
         if (framePending) return;
         framePending = true;
+        stats.framesAsked += 1;
         requestAnimationFrame(() => drawFrame(instance));
       },
       mnBell: bell,
