@@ -200,23 +200,34 @@ const shownScale = (game) => game.page.$eval('#screen', (screen) => ({
   smooth: screen.classList.contains('smooth'),
 }));
 
+// Waits for the page to lay the canvas out for a new size (its resize event).
+const laidOut = (game, height) => game.page.waitForFunction(
+  (h) => Math.abs(parseFloat(document.getElementById('screen').style.height) - h) < 1,
+  { polling: 20 }, height);
+
 test('the picture is shown at the largest whole factor that fits, crisp or sharp-bilinear', () =>
   withGame(async (game) => {
-    await game.page.setViewport({ width: 1400, height: 1100 });
     await game.waitForFrame('title');
+    await game.press('Pause');  // held: the title stays for as long as the checks take
+    await game.page.setViewport({ width: 1400, height: 1100 });
+    await laidOut(game, 960);
     // Mode 7 at 1280 x 960: 4 x 4.8, so a 4 x 4 prescale and one bilinear step.
     assert.deepEqual(await shownScale(game),
                      { width: '1280px', height: '960px', prescale: '4x4', smooth: true });
-    await game.press('Shift');
+    await game.waitForFrame('title');  // the picture is redrawn at the new size
+    await game.type('a');  // ends the hold
     await game.waitForFrame('instructions');
     // Mode 12 at twice its size: crisp.
     assert.deepEqual(await shownScale(game),
                      { width: '1280px', height: '960px', prescale: '1x1', smooth: false });
+    // Too small for 640 x 480: the largest 4:3 that fits, below the hint's line.
     await game.page.setViewport({ width: 500, height: 400 });
+    await game.page.waitForFunction(
+      () => parseFloat(document.getElementById('screen').style.height) < 400, { polling: 20 });
     const small = await shownScale(game);
-    assert.ok(parseFloat(small.height) < 400 && small.smooth, JSON.stringify(small));
+    assert.ok(small.smooth, JSON.stringify(small));
     assert.ok(Math.abs(parseFloat(small.width) / parseFloat(small.height) - 4 / 3) < 0.01);
-    await game.waitForFrame('instructions');  // the picture is redrawn at the new size
+    await game.waitForFrame('instructions');
   }));
 
 test('Alt+Enter toggles full screen and never reaches the game', () =>
