@@ -1,7 +1,7 @@
 # The layers of the program and what each may link, checked when the build is
 # configured: a target that links a layer above its own fails the build.
 #
-#   program   the process entry: links anything
+#   program   the process entries (the window's, the page's): link anything
 #   game      the game's own logic: services, platform
 #   services  screen, draw, input, lifecycle, clock_random: platform, fonts
 #   backend   one machine behind the platform interface: platform, fonts

@@ -104,13 +104,10 @@ class Framebuffer {
 
  private:
   int index(int x, int y) const { return y * width_ + x; }
-  uint64_t load_word(int w) const {
-    return std::atomic_ref<uint64_t>(const_cast<uint64_t&>(words_[w]))
-        .load(std::memory_order_relaxed);
-  }
-  void store_word(int w, uint64_t value) {
-    std::atomic_ref<uint64_t>(words_[w]).store(value, std::memory_order_relaxed);
-  }
+  // Relaxed atomic accesses through the compiler's atomics, which are what
+  // std::atomic_ref is made of (the page's libc++ has no atomic_ref).
+  uint64_t load_word(int w) const { return __atomic_load_n(&words_[w], __ATOMIC_RELAXED); }
+  void store_word(int w, uint64_t value) { __atomic_store_n(&words_[w], value, __ATOMIC_RELAXED); }
 
   mutable std::mutex shape_lock_;  // guards width_, height_ and palette_ against copy_to
   int width_ = 0;

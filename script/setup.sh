@@ -10,6 +10,10 @@ build_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-
 test_packages=(clang clang-format libgtest-dev googletest libbenchmark-dev libxtst-dev
   xvfb xdotool x11-xkb-utils jwm desktop-file-utils man-db)
 
+# Packages of the page's build (script/web) and its browser tests: Debian's
+# Emscripten, and Chromium for the tests, driven by puppeteer-core from npm.
+web_packages=(emscripten chromium)
+
 # MIND_NUDGE_JOBS limits the parallel build and test jobs (default: every core).
 jobs=${MIND_NUDGE_JOBS:-$(nproc)}
 

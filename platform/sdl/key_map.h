@@ -1,8 +1,9 @@
 #pragma once
-// Turns SDL key-down events into what a PC keyboard gives for the same key:
-// the key-down the keyboard watch sees, and the PC key for the type-ahead
-// queue, or word that the key's character comes with the text input event
-// that follows.
+// Turns SDL key-down events into what a PC keyboard gives for the same key,
+// through the PC key table every backend shares (platform/key_table.h): the
+// key-down the keyboard watch sees, and the PC key for the type-ahead queue,
+// or word that the key's character comes with the text input event that
+// follows.
 
 #include <SDL_keyboard.h>
 

@@ -176,7 +176,7 @@ int run(void (*program)()) {
   program_thread.join();
   backend.stop();
   stop_signal_watch();
-  close_bell(bell);  // SDL's audio threads may post device events
+  close_bell(bell);                // SDL's audio threads may post device events
   platform::set_backend(nullptr);  // nothing wakes it once it is gone
   release_textures(presenter);
   close_window(window);

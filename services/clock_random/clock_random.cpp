@@ -2,7 +2,7 @@
 
 #include "services/clock_random/clock_random.h"
 
-#include <bit>
+#include <cstring>
 
 #include "platform/platform.h"
 
@@ -36,7 +36,8 @@ float seconds_since_midnight() {
 }
 
 void reseed_random(double value) {
-  const uint64_t pattern = std::bit_cast<uint64_t>(value);
+  uint64_t pattern = 0;  // the double's bits (std::memcpy: the page's libc++ has no bit_cast)
+  std::memcpy(&pattern, &value, sizeof pattern);
   const uint32_t word = ((pattern >> 32) ^ (pattern >> 48)) & 0xFFFF;
   state.seed = (word << 8) | (state.seed & 0xFF);
 }

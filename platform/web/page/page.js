@@ -1,0 +1,214 @@
+// The page around the program: starts a fresh instance of the module, shows
+// its picture on the canvas at each animation frame it asks for, passes the
+// canvas's key-downs to it, plays its bell, and offers another start when it
+// has ended.
+'use strict';
+
+(() => {
+  const stage = document.getElementById('stage');
+  const screen = document.getElementById('screen');
+  const ended = document.getElementById('ended');
+  const context = screen.getContext('2d', { alpha: false });
+  // The picture at its own size; the screen shows it scaled.
+  const picture = document.createElement('canvas');
+  const pictureContext = picture.getContext('2d', { alpha: false });
+  picture.width = 640;
+  picture.height = 480;
+
+  // What the tests and the measurements read.
+  const stats = {
+    framesAsked: 0,   // animation frames the program asked for
+    framesDrawn: 0,   // animation frames that put pixels on the canvas
+    firstPictureAt: 0,  // when the first picture that is not blank was drawn
+    keyAt: 0,         // the last key-down
+    keyFramesDrawn: 0,  // framesDrawn at that key-down
+    keyToPixelMs: 0,  // from the last key-down to the first frame drawn after it
+    starts: 0,
+    beeps: 0,         // bells played
+    exitCode: null,
+    problem: null,    // why the program could not start
+  };
+  window.mindNudge = { stats, start };
+
+  let program = null;  // the running instance of the module
+  let framePending = false;
+  let scaleX = 1;
+  let scaleY = 1;
+
+  // --- The picture ---
+
+  // The largest whole factor of 640 x 480 that fits (device pixels), or, in
+  // full screen and in a small page, the largest 4:3 size that fits. Whole
+  // factors of the picture are drawn crisp by the browser; others get a
+  // whole-factor prescale here and one bilinear step in the browser.
+  function layout() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = stage.clientWidth * ratio;
+    const height = stage.clientHeight * ratio;
+    const fit = Math.min(width / 640, height / 480);
+    const whole = Math.floor(fit);
+    const factor = document.fullscreenElement || whole < 1 ? fit : whole;
+    const shownWidth = Math.max(1, Math.floor(640 * factor));
+    const shownHeight = Math.max(1, Math.floor(480 * factor));
+    const exactX = shownWidth / picture.width;
+    const exactY = shownHeight / picture.height;
+    const crisp = Number.isInteger(exactX) && Number.isInteger(exactY);
+    scaleX = crisp ? 1 : Math.max(1, Math.floor(exactX));
+    scaleY = crisp ? 1 : Math.max(1, Math.floor(exactY));
+    screen.width = picture.width * scaleX;
+    screen.height = picture.height * scaleY;
+    screen.dataset.scaleX = scaleX;
+    screen.dataset.scaleY = scaleY;
+    screen.classList.toggle('smooth', !crisp);
+    screen.style.width = `${shownWidth / ratio}px`;
+    screen.style.height = `${shownHeight / ratio}px`;
+    copyRows(0, picture.height);
+  }
+
+  function copyRows(first, count) {
+    context.imageSmoothingEnabled = false;
+    context.drawImage(picture, 0, first, picture.width, count,
+                      0, first * scaleY, picture.width * scaleX, count * scaleY);
+  }
+
+  function drawFrame(instance) {
+    framePending = false;
+    if (instance !== program) return;
+    const info = instance._mn_present() >> 2;
+    const [pixels, width, height, first, count] = instance.HEAP32.subarray(info, info + 5);
+    if (count === 0) return;
+    if (picture.width !== width || picture.height !== height) {
+      picture.width = width;
+      picture.height = height;
+      layout();
+    }
+    const bytes = new Uint8ClampedArray(instance.HEAPU8.buffer, pixels + first * width * 4,
+                                        count * width * 4);
+    pictureContext.putImageData(new ImageData(bytes, width, count), 0, first);
+    copyRows(first, count);
+    stats.framesDrawn += 1;
+    if (stats.framesDrawn === stats.keyFramesDrawn + 1) stats.keyToPixelMs = performance.now() - stats.keyAt;
+    if (!stats.firstPictureAt && bytes.some((value, i) => i % 4 !== 3 && value !== 0))
+      stats.firstPictureAt = performance.now();
+  }
+
+  // --- The keys ---
+
+  function modifiers(event) {
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+           (event.getModifierState('NumLock') ? 8 : 0) | (event.getModifierState('AltGraph') ? 16 : 0);
+  }
+
+  function keyDown(event) {
+    if (!program || !ended.hidden) return;
+    const code = event.code.slice(0, 31);
+    const target = program._mn_key_code();
+    for (let i = 0; i < code.length; i++) program.HEAPU8[target + i] = code.charCodeAt(i) & 0x7f;
+    program.HEAPU8[target + code.length] = 0;
+    const characters = [...event.key];
+    const character = characters.length === 1 ? characters[0].codePointAt(0) : 0;
+    stats.keyAt = performance.now();
+    stats.keyFramesDrawn = stats.framesDrawn;
+    const answer = program._mn_key_down(character, modifiers(event));
+    if (answer & 1) event.preventDefault();
+    if (answer & 2) toggleFullScreen();
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+    screen.focus();
+  }
+
+  // --- The bell: an 800 Hz square wave for 150 ms and 60 ms of silence ---
+
+  let audio = null;
+  let bellEnd = 0;
+  let quietTimer = 0;
+
+  function bell() {
+    try {
+      audio = audio || new AudioContext();
+    } catch (error) {
+      return;  // no audio to be had: the bell is silent
+    }
+    if (audio.state === 'suspended') audio.resume();
+    const now = audio.currentTime;
+    const start = Math.max(now, bellEnd);
+    if (start - now > 0.21) return;  // one is still waiting: a held key queues no more
+    const tone = audio.createOscillator();
+    const level = audio.createGain();
+    tone.type = 'square';
+    tone.frequency.value = 800;
+    level.gain.value = 0.1;
+    tone.connect(level).connect(audio.destination);
+    tone.start(start);
+    tone.stop(start + 0.15);
+    bellEnd = start + 0.21;
+    stats.beeps += 1;
+    // An idle page keeps no audio running.
+    clearTimeout(quietTimer);
+    quietTimer = setTimeout(() => audio.suspend(), (bellEnd - now) * 1000 + 2000);
+  }
+
+  // --- The program ---
+
+  function start() {
+    ended.hidden = true;
+    stats.starts += 1;
+    stats.exitCode = null;
+    let line = [];
+    const instance = {
+      mnRequestFrame() {
+        if (framePending) return;
+        framePending = true;
+        stats.framesAsked += 1;
+        requestAnimationFrame(() => drawFrame(instance));
+      },
+      mnBell: bell,
+      onAbort(what) {
+        if (program === instance) showProblem(`Mind-Nudge stopped: ${what}`);
+      },
+      mnWriteStdout(byte) {
+        if (byte !== 10) {
+          line.push(byte);
+          return;
+        }
+        console.log(String.fromCharCode(...line));
+        line = [];
+      },
+      mnEnded(code) {
+        stats.exitCode = code;
+        ended.querySelector('p').textContent = 'Mind-Nudge has ended.';
+        drawFrame(instance);
+        ended.hidden = false;
+        document.getElementById('again').focus();
+      },
+    };
+    program = instance;
+    framePending = false;
+    if (typeof createMindNudge !== 'function') {
+      showProblem('Mind-Nudge could not start: its script did not load.');
+      return;
+    }
+    createMindNudge(instance).catch((error) => showProblem(`Mind-Nudge could not start: ${error}`));
+    screen.focus();
+  }
+
+  // The program could not start (a file missing, no WebAssembly) or failed:
+  // the page says so instead of showing a still canvas.
+  function showProblem(sentence) {
+    stats.problem = sentence;
+    ended.querySelector('p').textContent = sentence;
+    ended.hidden = false;
+  }
+
+  screen.addEventListener('keydown', keyDown);
+  stage.addEventListener('click', () => { if (ended.hidden) screen.focus(); });
+  document.getElementById('again').addEventListener('click', start);
+  document.getElementById('full').addEventListener('click', toggleFullScreen);
+  window.addEventListener('resize', layout);
+  document.addEventListener('fullscreenchange', layout);
+  layout();
+  start();
+})();

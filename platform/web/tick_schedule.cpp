@@ -1,0 +1,40 @@
+#include "platform/web/tick_schedule.h"
+
+namespace platform::web {
+namespace {
+
+constexpr double timer_hertz = 1'193'182;  // the PC's timer input clock
+constexpr double timer_divisor = 65'536;   // one tick per full count of the timer
+constexpr double stall_ms = 1000;
+
+}  // namespace
+
+double tick_offset_ms(uint64_t count) {
+  return static_cast<double>(count) * timer_divisor * 1000 / timer_hertz;
+}
+
+void start_schedule(TickSchedule& schedule, double now_ms) {
+  if (schedule.started) return;
+  schedule = TickSchedule{true, now_ms, 0};
+}
+
+int take_due_ticks(TickSchedule& schedule, double now_ms) {
+  if (!schedule.started || now_ms < next_tick_ms(schedule)) return 0;
+  if (now_ms - next_tick_ms(schedule) > stall_ms) {
+    schedule.start_ms = now_ms;
+    schedule.count = 0;
+    return 1;
+  }
+  int due = 0;
+  while (now_ms >= next_tick_ms(schedule)) {
+    ++schedule.count;
+    ++due;
+  }
+  return due;
+}
+
+double next_tick_ms(const TickSchedule& schedule) {
+  return schedule.start_ms + tick_offset_ms(schedule.count + 1);
+}
+
+}  // namespace platform::web

@@ -1,0 +1,199 @@
+#include "platform/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <limits>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/web/page_keys.h"
+#include "platform/web/page_picture.h"
+#include "platform/web/tick_schedule.h"
+
+// The page's side, in page/page.js: each call goes to a function the page
+// put on the module.
+// clang-format off
+EM_ASYNC_JS(void, page_wait, (double timeout_ms), {
+  await new Promise((resolve) => {
+    let timer = 0;
+    const done = () => { clearTimeout(timer); Module.mnWake = null; resolve(); };
+    Module.mnWake = done;
+    if (timeout_ms >= 0) timer = setTimeout(done, timeout_ms);
+  });
+});
+EM_ASYNC_JS(void, page_yield, (), {
+  await new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve();
+    channel.port2.postMessage(0);
+  });
+});
+EM_JS(void, page_wake, (), { if (Module.mnWake) Module.mnWake(); });
+EM_JS(void, page_request_frame, (), { Module.mnRequestFrame(); });
+EM_JS(void, page_bell, (), { Module.mnBell(); });
+EM_JS(void, page_write_stdout, (int byte), { Module.mnWriteStdout(byte); });
+EM_JS(void, page_program_ended, (int code), { Module.mnEnded(code); });
+EM_JS(int, page_local_hundredths, (), {
+  const now = new Date();
+  return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 100 +
+         Math.floor(now.getMilliseconds() / 10);
+});
+// clang-format on
+
+namespace platform::web {
+namespace {
+
+// A program that runs without waiting (the walk) lets the browser in this
+// often, so that keys, ticks and frames still come.
+constexpr double busy_slice_ms = 10;
+
+class WebBackend final : public Backend {
+ public:
+  bool start_display() override { return true; }
+  bool can_show(int width, int height) override {
+    return width > 0 && height > 0 && width <= max_width && height <= max_height;
+  }
+  void start_ticks() override { start_schedule(ticks_, emscripten_get_now()); }
+  TimeOfDay time_of_day() override;
+  void bell() override { page_bell(); }
+  bool stdin_is_console() override { return true; }
+  bool stdout_is_console() override { return true; }
+  bool stdout_is_terminal() override { return false; }
+  void write_stdout(uint8_t byte) override { page_write_stdout(byte); }
+  StdinRead read_stdin(char*, size_t, uint32_t) override { return {StdinStatus::end, 0}; }
+  void wait(uint32_t seen) override;
+
+ private:
+  void wait_until(uint32_t seen, double deadline_ms);
+  void deliver_due_ticks();
+  void show_changes();
+  void yield_if_busy();
+
+  TickSchedule ticks_;
+  uint64_t requested_version_ = 0;
+  bool frame_requested_ = false;
+  double last_yield_ms_ = 0;
+};
+
+TimeOfDay WebBackend::time_of_day() {
+  yield_if_busy();
+  const int hundredths = page_local_hundredths();
+  return {hundredths / 360000, hundredths / 6000 % 60, hundredths / 100 % 60, hundredths % 100};
+}
+
+void WebBackend::deliver_due_ticks() {
+  for (int due = take_due_ticks(ticks_, emscripten_get_now()); due > 0; --due) deliver_tick();
+}
+
+// Asks the page for an animation frame when the picture changed since the
+// last request; the frame converts whatever is newest then.
+void WebBackend::show_changes() {
+  const uint64_t version = framebuffer().version();
+  if (frame_requested_ && version == requested_version_) return;
+  requested_version_ = version;
+  frame_requested_ = true;
+  page_request_frame();
+}
+
+void WebBackend::yield_if_busy() {
+  if (emscripten_get_now() - last_yield_ms_ < busy_slice_ms) return;
+  show_changes();
+  page_yield();
+  deliver_due_ticks();
+  last_yield_ms_ = emscripten_get_now();
+}
+
+void WebBackend::wait(uint32_t seen) {
+  wait_until(seen, std::numeric_limits<double>::infinity());
+}
+
+// Yields to the browser until a key, a tick or an end request bumps the wake
+// count, or until `deadline_ms` (emscripten_get_now's clock) has come.
+void WebBackend::wait_until(uint32_t seen, double deadline_ms) {
+  for (;;) {
+    deliver_due_ticks();
+    const double now = emscripten_get_now();
+    if (wake_count() != seen || now >= deadline_ms) break;
+    show_changes();
+    const double until = ticks_.started ? std::min(deadline_ms, next_tick_ms(ticks_)) : deadline_ms;
+    page_wait(std::isinf(until) ? -1.0 : std::max(0.0, until - now));
+  }
+  last_yield_ms_ = emscripten_get_now();
+}
+
+// The program's top level: the exit code it ended with.
+int run_program(void (*program)()) {
+  try {
+    program();
+    return 0;
+  } catch (const ProgramExit& exit) {
+    return exit.code;
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "mind-nudge: %s\n", failure.what());
+    return 1;
+  }
+}
+
+PagePicture page_picture;
+char key_code[32];
+
+// What mn_present hands the page: where the RGBA pixels are and which rows changed.
+struct FrameInfo {
+  int32_t pixels;
+  int32_t width;
+  int32_t height;
+  int32_t first_row;
+  int32_t row_count;
+};
+FrameInfo frame_info;
+
+}  // namespace
+
+int run(void (*program)()) {
+  static WebBackend backend;
+  set_backend(&backend);
+  const int code = run_program(program);
+  page_program_ended(code);
+  return code;
+}
+
+}  // namespace platform::web
+
+// The calls the page makes into the program, between its waits.
+extern "C" {
+
+// Where the page writes a key-down's KeyboardEvent.code (ASCII, ended by 0).
+EMSCRIPTEN_KEEPALIVE char* mn_key_code() {
+  return platform::web::key_code;
+}
+
+// One key-down, its code already written; the answer's bit 1 asks the page
+// to keep the browser's own action from the key, bit 2 to toggle full screen.
+EMSCRIPTEN_KEEPALIVE int mn_key_down(int character, int modifiers) {
+  using namespace platform::web;
+  key_code[sizeof key_code - 1] = 0;
+  const PageKey page_key =
+      translate_page_key(key_code, static_cast<char32_t>(character), modifiers);
+  if (page_key.full_screen_toggle) return 1 | 2;
+  if (platform::deliver_key_down(page_key.down) == platform::KeyRoute::to_queue && page_key.key)
+    platform::deliver_key(*page_key.key);
+  page_wake();
+  return page_key.browser_keeps ? 0 : 1;
+}
+
+// An animation frame: the picture's changed rows converted to RGBA.
+EMSCRIPTEN_KEEPALIVE const void* mn_present() {
+  using namespace platform::web;
+  const ChangedRows changed = update_page_picture(page_picture, platform::framebuffer());
+  frame_info = {static_cast<int32_t>(reinterpret_cast<uintptr_t>(page_picture.rgba.data())),
+                page_picture.shown.width, page_picture.shown.height, changed.first_row,
+                changed.row_count};
+  return &frame_info;
+}
+
+}  // extern "C"

@@ -1,0 +1,260 @@
+// The game in headless Chromium: real key events through the browser's
+// input, the canvas read back, and the pictures compared pixel for pixel with
+// the headless backend's frames of the same scripted game where the two agree.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { headlessFrames, serve, launch, openGame, sleep } = require('./support.js');
+
+const instructions =
+  ' A line will be moving up and down. Your goal is to will the line to go to the   top or ' +
+  'bottom line. Would you like to will the moving line (U)p or (D)own?';
+const replayPrompt = 'Would you like to (P)lay again, or (Q)uit? ';
+const block = String.fromCharCode(219);  // the overwrite cursor over a blank cell
+// What a walk changes from one game to the next: the trace's column and the
+// rows of the last status and the verdict (13 and 14). The marks, the stats
+// label and the replay question are the same in every game.
+const walkParts = [[470, 470, 40, 440], [0, 639, 192, 223]];
+
+let frames;
+let server;
+let browser;
+
+test.before(async () => {
+  frames = headlessFrames();
+  server = await serve();
+  browser = await launch();
+});
+
+test.after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+// Runs `body` on a fresh page of the game; the page must raise no script error.
+async function withGame(body) {
+  const game = await openGame(browser, server.url, frames);
+  try {
+    await body(game);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.page.close();
+  }
+}
+
+// From the title to the empty prompt, the title's pause cut short by Shift
+// (which types nothing).
+async function reachPrompt(game) {
+  await game.waitForFrame('title');
+  await game.press('Shift');
+  await game.waitForFrame('instructions');
+}
+
+// One game from the prompt to the replay question, answering `answer`.
+async function playToReplay(game, answer) {
+  await game.type(answer);
+  await game.press('Enter');
+  await game.waitForFrame('replay', walkParts, 30000);
+  // The trace may cross the text rows at column 59.
+  assert.match(await game.text(13), /^Currently more: (UP|DOWN)( |$)/);
+  assert.match(await game.text(14), /^You (Win|Lose)!( |$)/);
+  assert.ok((await game.text(15)).startsWith(replayPrompt + block));
+}
+
+test('the title, then after its pause the instructions, as the headless frames', () =>
+  withGame(async (game) => {
+    await game.waitForFrame('title');
+    assert.equal(await game.text(10), '   Mind-Nudge: The game that tests');
+    await game.waitForFrame('instructions', [], 10000);
+    assert.equal(await game.text(1), instructions.slice(0, 80).trimEnd());
+    assert.equal(await game.text(3), '>' + block);
+  }));
+
+test('a typed answer edited with the editing keys', () =>
+  withGame(async (game) => {
+    await reachPrompt(game);
+    await game.type('hello');
+    await game.press('ArrowLeft');
+    await game.press('ArrowLeft');
+    await game.type('X');
+    await game.waitForText(3, '>helX?');  // the cursor's mark over the o
+    await game.press('Home');
+    await game.press('Insert');
+    await game.type('ab');
+    await game.waitForText(3, (text) => text.startsWith('>ab') && text.endsWith('elXo'));
+    await game.press('End');
+    await game.press('Backspace');
+    await game.press('Backspace');
+    await game.waitForText(3, '>abhel' + block);
+    await game.press('Escape');
+    await game.type('u');
+    await game.waitForText(3, '>u' + block);
+    await game.press('Enter');
+    await game.waitForFrame('replay', walkParts, 30000);
+  }));
+
+test('a whole game to the replay question, a second game, the end and a fresh start', () =>
+  withGame(async (game) => {
+    await reachPrompt(game);
+    await playToReplay(game, 'u');
+    await game.type('p');
+    await game.press('Enter');
+    await reachPrompt(game);
+    await playToReplay(game, 'D');
+    await game.type('q');
+    await game.press('Enter');
+    const stats = await game.waitForEnd();
+    assert.equal(stats.exitCode, 0);
+    assert.equal(await game.page.$eval('#ended', (element) => element.hidden), false);
+    await game.page.click('#again');
+    await game.waitForFrame('title');
+    assert.equal((await game.stats()).starts, 2);
+    assert.equal(await game.page.evaluate(() => document.activeElement.id), 'screen');
+    await game.press('Shift');
+    await game.waitForFrame('instructions');
+  }));
+
+for (const key of ['Pause', 'KeyC']) {
+  test(`Ctrl+${key} at the prompt shows "*Break*" and waits for a key before the end`, () =>
+    withGame(async (game) => {
+      await reachPrompt(game);
+      await game.type('ab');
+      await game.chord('Control', key);
+      await game.waitForText(3, '>ab*Break*');
+      await game.waitForText(4, 'Hit any key to return to system');
+      await sleep(300);
+      assert.equal((await game.stats()).exitCode, null, 'the program must wait for the key');
+      await game.type('x');
+      assert.equal((await game.waitForEnd()).exitCode, 0);
+      assert.equal(await game.page.$eval('#ended p', (element) => element.textContent),
+                   'Mind-Nudge has ended.');
+    }));
+}
+
+test('the Pause key holds the title until a letter, which the hold takes', () =>
+  withGame(async (game) => {
+    await game.waitForFrame('title');
+    await game.press('Pause');
+    await sleep(4500);  // past the title's three seconds
+    assert.equal(await game.differences('title'), null, 'the title went while held');
+    await game.type('a');
+    await game.waitForFrame('instructions');  // nothing typed at the prompt
+  }));
+
+// (At the title, Ctrl going down already ends its pause.)
+test('Ctrl+Num Lock holds the prompt until a letter, which the hold takes', () =>
+  withGame(async (game) => {
+    await reachPrompt(game);
+    await game.chord('Control', 'NumLock');
+    await game.type('x');
+    await game.type('y');
+    await game.waitForText(3, '>y' + block);
+  }));
+
+test('a waiting program asks for no frames, and a key\'s echo is in the first frame after it', () =>
+  withGame(async (game) => {
+    await reachPrompt(game);
+    const before = await game.stats();
+    await sleep(1000);
+    const idle = await game.stats();
+    assert.equal(idle.framesAsked, before.framesAsked, 'frames asked for while waiting');
+    await game.type('u');
+    await game.page.waitForFunction((n) => window.mindNudge.stats.framesDrawn > n, { polling: 5 },
+                                    idle.framesDrawn);
+    assert.equal(await game.text(3), '>u' + block);
+    const after = await game.stats();
+    assert.equal(after.framesDrawn, idle.framesDrawn + 1);
+    assert.equal(after.framesAsked, idle.framesAsked + 1);
+  }));
+
+test('the keys the game takes do not act in the browser', () =>
+  withGame(async (game) => {
+    await reachPrompt(game);
+    await game.page.evaluate(() => {
+      window.prevented = [];
+      document.addEventListener('keydown', (event) => window.prevented.push(event.defaultPrevented));
+    });
+    for (const key of ['Tab', 'Backspace', 'ArrowDown', 'Space']) await game.press(key);
+    await game.chord('Control', 'KeyA');
+    assert.deepEqual(await game.page.evaluate(() => window.prevented),
+                     [true, true, true, true, true, true]);  // Control itself too
+    assert.equal(await game.page.evaluate(() => document.activeElement.id), 'screen');
+  }));
+
+test('the line editor\'s bell plays through Web Audio', () =>
+  withGame(async (game) => {
+    await reachPrompt(game);
+    assert.equal((await game.stats()).beeps, 0);
+    await game.press('ArrowUp');
+    await game.page.waitForFunction(() => window.mindNudge.stats.beeps === 1, { polling: 50 });
+    await game.type('u');
+    await game.waitForText(3, '>u' + block);  // the key after the bell is typed as ever
+  }));
+
+// The canvas's shown size, its pixel size over the picture's and its scaling.
+const shownScale = (game) => game.page.$eval('#screen', (screen) => ({
+  width: screen.style.width,
+  height: screen.style.height,
+  prescale: `${screen.dataset.scaleX}x${screen.dataset.scaleY}`,
+  smooth: screen.classList.contains('smooth'),
+}));
+
+// Waits for the page to lay the canvas out for a new size (its resize event).
+const laidOut = (game, height) => game.page.waitForFunction(
+  (h) => Math.abs(parseFloat(document.getElementById('screen').style.height) - h) < 1,
+  { polling: 20 }, height);
+
+test('the picture is shown at the largest whole factor that fits, crisp or sharp-bilinear', () =>
+  withGame(async (game) => {
+    await game.waitForFrame('title');
+    await game.press('Pause');  // held: the title stays for as long as the checks take
+    await game.page.setViewport({ width: 1400, height: 1100 });
+    await laidOut(game, 960);
+    // Mode 7 at 1280 x 960: 4 x 4.8, so a 4 x 4 prescale and one bilinear step.
+    assert.deepEqual(await shownScale(game),
+                     { width: '1280px', height: '960px', prescale: '4x4', smooth: true });
+    await game.waitForFrame('title');  // the picture is redrawn at the new size
+    await game.type('a');  // ends the hold
+    await game.waitForFrame('instructions');
+    // Mode 12 at twice its size: crisp.
+    assert.deepEqual(await shownScale(game),
+                     { width: '1280px', height: '960px', prescale: '1x1', smooth: false });
+    // Too small for 640 x 480: the largest 4:3 that fits, below the hint's line.
+    await game.page.setViewport({ width: 500, height: 400 });
+    await game.page.waitForFunction(
+      () => parseFloat(document.getElementById('screen').style.height) < 400, { polling: 20 });
+    const small = await shownScale(game);
+    assert.ok(small.smooth, JSON.stringify(small));
+    assert.ok(Math.abs(parseFloat(small.width) / parseFloat(small.height) - 4 / 3) < 0.01);
+    await game.waitForFrame('instructions');
+  }));
+
+test('Alt+Enter toggles full screen and never reaches the game', () =>
+  withGame(async (game) => {
+    await reachPrompt(game);
+    await game.type('u');
+    await game.chord('Alt', 'Enter');
+    await game.page.waitForFunction(() => document.fullscreenElement?.id === 'stage', { polling: 50 });
+    await game.chord('Alt', 'Enter');
+    await game.page.waitForFunction(() => document.fullscreenElement === null, { polling: 50 });
+    assert.equal(await game.text(3), '>u' + block);  // no answer was entered
+  }));
+
+test('a page whose program cannot load says so', async () => {
+  const page = await browser.newPage();
+  try {
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (request.url().endsWith('.wasm')) request.abort();
+      else request.continue();
+    });
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.mindNudge.stats.problem !== null, { polling: 50 });
+    assert.match(await page.$eval('#ended p', (element) => element.textContent),
+                 /^Mind-Nudge could not start: /);
+    assert.equal(await page.$eval('#ended', (element) => element.hidden), false);
+  } finally {
+    await page.close();
+  }
+});
