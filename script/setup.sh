@@ -6,9 +6,10 @@
 build_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libfreetype-dev
   fonts-pc fonts-pc-extra libpng-dev)
 # Packages needed only to test: the test and benchmark libraries, the format
-# checker, clang for the fuzzers, and the X tools of the real-window tests.
+# checker, clang for the fuzzers, the X tools of the real-window tests, and
+# cairo with a font for the walk simulation's histogram.
 test_packages=(clang clang-format libgtest-dev googletest libbenchmark-dev libx11-dev libxtst-dev
-  xvfb xdotool jwm desktop-file-utils man-db)
+  xvfb xdotool jwm desktop-file-utils man-db libcairo2-dev fonts-dejavu-core)
 
 # MIND_NUDGE_JOBS limits the parallel build and test jobs (default: every core).
 jobs=${MIND_NUDGE_JOBS:-$(nproc)}

@@ -5,6 +5,7 @@
 
 #include "game/game.h"
 #include "platform/sdl/sdl_backend.h"
+#include "services/clock_random/pace.h"
 #include "services/lifecycle/command_line.h"
 #include "services/lifecycle/lifecycle.h"
 
@@ -32,5 +33,6 @@ int main(int argc, char** argv) {
     case lifecycle::CommandAction::play:
       break;
   }
+  clock_random::set_pace(read.command_line.pace);
   return platform::sdl::run([] { lifecycle::program_start(game::module()); });
 }

@@ -109,6 +109,9 @@ void ProgramRun::start_child(const ProgramSetup& setup, int terminal_fd, int inp
                              int output_fd) {
   std::vector<std::string> environment = child_environment(setup);
   std::vector<char*> envp = c_strings(environment);
+  std::vector<std::string> arguments{MIND_NUDGE_PROGRAM};
+  arguments.insert(arguments.end(), setup.arguments.begin(), setup.arguments.end());
+  std::vector<char*> argv = c_strings(arguments);
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ != 0) return;
@@ -119,8 +122,7 @@ void ProgramRun::start_child(const ProgramSetup& setup, int terminal_fd, int inp
   const int null_fd = open("/dev/null", O_RDWR);
   dup2(child_fd(setup.input, terminal_fd, input_fd, null_fd), STDIN_FILENO);
   dup2(child_fd(setup.output, terminal_fd, output_fd, null_fd), STDOUT_FILENO);
-  char* argv[] = {const_cast<char*>(MIND_NUDGE_PROGRAM), nullptr};
-  execve(MIND_NUDGE_PROGRAM, argv, envp.data());
+  execve(MIND_NUDGE_PROGRAM, argv.data(), envp.data());
   _exit(127);
 }
 

@@ -25,6 +25,9 @@ struct ProgramSetup {
   Stream output = Stream::null_device;
   std::string piped_input;               // what a piped standard input holds before it ends
   std::vector<std::string> environment;  // further NAME=value variables
+  // The command line after the program's name. The walk runs unpaced unless
+  // a test asks for a pace: a paced walk lasts for seconds, at times minutes.
+  std::vector<std::string> arguments{"--unpaced"};
 };
 
 // Standard input and output as given; the display is left to the caller.
