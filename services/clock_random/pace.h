@@ -8,9 +8,9 @@
 namespace clock_random {
 
 // Steps a second when the command line sets none. bench/walk_durations.cpp
-// simulates whole walks at a rate; this one gives a median walk of about
-// 4 seconds (the README has the figures).
-inline constexpr int default_pace = 10'000;
+// simulates whole walks at a rate: at this one the median walk lasts about
+// 3.5 seconds and nine in ten end within 17 (the README has the figures).
+inline constexpr int default_pace = 9'000;
 // The fastest pace that may be asked for.
 inline constexpr int max_pace = 1'000'000;
 
