@@ -50,10 +50,10 @@ void upload_picture(Presenter& presenter) {
   for (const RowRun run : row_runs(presenter.changed_rows)) {
     convert_rows(picture, run, presenter.argb);
     const SDL_Rect rows{0, run.first, picture.width, run.count};
-    SDL_UpdateTexture(texture, &rows,
-                      presenter.argb.data() + static_cast<size_t>(run.first) *
-                                                  static_cast<size_t>(picture.width),
-                      pitch);
+    SDL_UpdateTexture(
+        texture, &rows,
+        presenter.argb.data() + static_cast<size_t>(run.first) * static_cast<size_t>(picture.width),
+        pitch);
     presenter.uploaded.push_back(run);
   }
 }
@@ -118,7 +118,8 @@ void draw_rows(Presenter& presenter, const PictureLayout& layout) {
 
 void draw_frame(Presenter& presenter) {
   const Picture& picture = presenter.copy;
-  const bool shown = picture.width > 0 && picture.height > 0 && presenter.picture_texture != nullptr;
+  const bool shown =
+      picture.width > 0 && picture.height > 0 && presenter.picture_texture != nullptr;
   const PictureLayout layout = shown ? picture_layout(presenter) : PictureLayout{};
   if (!presenter.keeps_frame) presenter.keeps_frame = renderer_keeps_frame(presenter.renderer);
   if (shown && !presenter.redraw && *presenter.keeps_frame && layout.filter == Filter::nearest) {

@@ -26,7 +26,7 @@ struct Presenter {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* picture_texture = nullptr;  // the picture at its own size
   Size picture_texture_size;
-  bool texture_filled = false;  // the texture holds the whole copy
+  bool texture_filled = false;               // the texture holds the whole copy
   SDL_Texture* prescaled_texture = nullptr;  // the whole-factor prescale
   Size prescaled_texture_size;
   Picture copy;

@@ -51,7 +51,7 @@ std::string ask_pace(CommandLine& command_line, std::string_view value) {
 constexpr Option options[] = {
     {"help", "h", false, ask_help, "", "print this summary and exit"},
     {"version", "", false, ask_version, "", "print the version and exit"},
-    {"pace", "", true, ask_pace, "N", "run the walk at N steps a second"},
+    {"pace", "", true, ask_pace, "N", "run the walk at N steps a second (1 to 1000000)"},
     {"unpaced", "", false, ask_unpaced, "", "run the walk as fast as it goes, on the fine clock"},
 };
 
@@ -134,8 +134,8 @@ std::string usage_text() {
     text += names + std::string(option.help) + "\n";
   }
   text += "\nThe walk runs at " + std::to_string(clock_random::default_pace) +
-          " steps a second, reading the clock as the PC's timer kept it,\n"
-          "unless --pace or --unpaced says otherwise.\n";
+          " steps a second, with the clock read as the PC's timer\n"
+          "kept it, unless --pace or --unpaced says otherwise.\n";
   text +=
       "\n"
       "Keys:\n"
