@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <set>
+#include <utility>
 
 #include "tests/window/game_screens.h"
 #include "tests/window/window_session.h"
@@ -183,17 +184,18 @@ TEST(WalkWindow, KeysTypedDuringTheWalkAnswerTheReplayQuestion) {
 // Closing the window or SIGTERM while the line moves ends the program at
 // once with 0, with no key wait even on a terminal.
 TEST(WalkWindow, CloseAndSigtermEndTheWalkAtOnce) {
-  for (const bool by_sigterm : {false, true}) {
-    SCOPED_TRACE(by_sigterm ? "SIGTERM" : "close request");
+  using Ending = void (*)(WindowSession&);
+  const std::pair<const char*, Ending> endings[] = {
+      {"close request", [](WindowSession& session) { session.request_close(); }},
+      {"SIGTERM", [](WindowSession& session) { session.program().send_signal(SIGTERM); }},
+  };
+  for (const auto& [name, end] : endings) {
+    SCOPED_TRACE(name);
     WindowSession session(at_pace(slow_pace, with_streams(Stream::terminal, Stream::terminal)));
     ASSERT_NO_FATAL_FAILURE(start_slow_walk(session));
-    if (by_sigterm) {
-      session.program().send_signal(SIGTERM);
-    } else {
-      session.request_close();
-    }
+    end(session);
     EXPECT_EQ(session.wait_exit(3000ms), 0);
-    EXPECT_EQ(session.program().output().find(hit_any_key), std::string::npos);
+    EXPECT_EQ(session.program().output().find(hit_any_key), std::string::npos) << "a key wait";
   }
 }
 
