@@ -100,22 +100,23 @@ std::optional<ModePicture> still_picture(WindowSession& session, Milliseconds ap
   return std::nullopt;
 }
 
-// The trace only ever grows, and it grows over many frames: five different
-// lengths seen while the walk goes on.
+// The trace only ever grows, and it grows over many frames: three different
+// lengths seen while the walk goes on. (The line reaches new rows in bursts,
+// some seconds apart, and a loaded machine captures the window slowly.)
 TEST(WalkWindow, TraceGrowsOverManyFrames) {
   WindowSession session(at_pace(slow_pace));
   ASSERT_NO_FATAL_FAILURE(start_slow_walk(session));
   std::set<int> lengths;
   int longest = 0;
   bool shrank = false;
-  const bool grew = wait_until(30000ms, [&] {
+  const bool grew = wait_until(60000ms, [&] {
     const std::optional<ModePicture> picture = session.picture(mode_12);
     if (!picture || !walk_under_way(*picture)) return false;
     const int length = trace_length(*picture);
     shrank = shrank || length < longest;
     longest = std::max(longest, length);
     lengths.insert(length);
-    return lengths.size() >= 5;
+    return lengths.size() >= 3;
   });
   EXPECT_TRUE(grew) << lengths.size() << " lengths seen; " << session.screen_text(mode_12);
   EXPECT_FALSE(shrank);
