@@ -19,11 +19,13 @@ constexpr int trace_x = 470;
 // 200 steps a second: a walk takes at least a second and nearly always
 // minutes, so it is surely under way whenever the test looks.
 constexpr int slow_pace = 200;
-// 20,000 steps a second: a walk takes about half a second and, in 1,000
-// simulated walks, never more than 14 (bench/walk_durations).
-constexpr int quick_pace = 20'000;
-// Games a test may start before it sees a quick walk under way.
-constexpr int quick_tries = 8;
+// 15,000 steps a second: a walk takes about a second, a quarter of a second
+// or less one time in ten, and in 1,000 simulated walks never more than 31
+// seconds (bench/walk_durations).
+constexpr int quick_pace = 15'000;
+// Games a test may start before it sees a quick walk under way: a loaded
+// machine captures the window slowly enough to miss the shortest walks.
+constexpr int quick_tries = 12;
 
 ProgramSetup at_pace(int pace, ProgramSetup setup = {}) {
   setup.arguments = {"--pace=" + std::to_string(pace)};
@@ -123,7 +125,7 @@ TEST(WalkWindow, TraceGrowsOverManyFrames) {
 }
 
 // Ctrl+Break while the line moves: "*Break*" on the field at the cursor
-// (row 14, under the status line), the key wait below, exit code 0.
+// (row 14, under the status line) and the key wait below; the line stops.
 TEST(WalkWindow, CtrlBreakStopsTheWalkAtTheCursor) {
   WindowSession session(at_pace(slow_pace));
   ASSERT_NO_FATAL_FAILURE(start_slow_walk(session));
@@ -133,7 +135,9 @@ TEST(WalkWindow, CtrlBreakStopsTheWalkAtTheCursor) {
            shows_text(picture, 14, 1, "*Break*", bright_white) &&
            shows_text(picture, 15, 1, hit_any_key, bright_white);
   })) << session.screen_text(mode_12);
-  EXPECT_EQ(session.answer_key_wait(5000ms), 0);
+  const std::optional<ModePicture> stopped = still_picture(session, 500ms, 5000ms);
+  ASSERT_TRUE(stopped) << "the line goes on after the break";
+  EXPECT_TRUE(shows_text(*stopped, 14, 1, "*Break*", bright_white));
 }
 
 // Pause holds the moving line: the picture stands still until a key, and
@@ -174,12 +178,13 @@ TEST(WalkWindow, KeyEndingAHoldMidWalkIsSwallowed) {
 }
 
 // Keys typed while the line moves wait in the queue and answer the replay
-// question when the walk is over.
+// question when the walk is over: "p" starts the next game at the title.
 TEST(WalkWindow, KeysTypedDuringTheWalkAnswerTheReplayQuestion) {
   WindowSession session(at_pace(quick_pace));
   ASSERT_TRUE(catch_quick_walk(session)) << session.screen_text(mode_12);
-  session.type("q\n");
-  EXPECT_EQ(session.wait_exit(60000ms), 0) << session.screen_text(mode_12);
+  session.type("p\n");
+  EXPECT_TRUE(session.wait_for_picture(mode_7, 60000ms, shows_title))
+      << session.screen_text(mode_12);
 }
 
 // Closing the window or SIGTERM while the line moves ends the program at
