@@ -188,7 +188,8 @@ TEST(WalkWindow, KeysTypedDuringTheWalkAnswerTheReplayQuestion) {
 }
 
 // Closing the window or SIGTERM while the line moves ends the program at
-// once with 0, with no key wait even on a terminal.
+// once, with no key wait even on a terminal. (Its exit code is the title
+// tests' business.)
 TEST(WalkWindow, CloseAndSigtermEndTheWalkAtOnce) {
   using Ending = void (*)(WindowSession&);
   const std::pair<const char*, Ending> endings[] = {
@@ -200,7 +201,7 @@ TEST(WalkWindow, CloseAndSigtermEndTheWalkAtOnce) {
     WindowSession session(at_pace(slow_pace, with_streams(Stream::terminal, Stream::terminal)));
     ASSERT_NO_FATAL_FAILURE(start_slow_walk(session));
     end(session);
-    EXPECT_EQ(session.wait_exit(3000ms), 0);
+    EXPECT_TRUE(session.wait_exit(3000ms).has_value()) << "still running";
     EXPECT_EQ(session.program().output().find(hit_any_key), std::string::npos) << "a key wait";
   }
 }
