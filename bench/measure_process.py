@@ -9,8 +9,16 @@ press until the typed character is on screen; and the process's peak memory.
 The game runs on a pseudo-terminal, as when started from a terminal, so that
 the key wait after the break is part of the run.
 
+With --walk it measures paced walks instead, in a 1280 x 960 window (k = 2):
+the CPU the whole process uses from the field's first picture to the replay
+question, over several whole walks, and the step rate each walk achieved
+(read from the program's pacing record through gdb once the walk is over).
+Options after --walk go to the game (for example --pace=5000).
+
 Usage: bench/measure_process.py [path/to/mind-nudge]
-Needs Xvfb and xdotool (Debian packages xvfb, xdotool) and libX11.
+       bench/measure_process.py --walk [--walks=N] [path/to/mind-nudge] [GAME OPTION...]
+Needs Xvfb and xdotool (Debian packages xvfb, xdotool) and libX11; --walk
+also needs gdb.
 """
 
 import ctypes
@@ -22,7 +30,13 @@ import subprocess
 import sys
 import time
 
-PROGRAM = sys.argv[1] if len(sys.argv) > 1 else "build/mind-nudge"
+WALK = "--walk" in sys.argv[1:2]
+ARGUMENTS = sys.argv[2:] if WALK else sys.argv[1:]
+WALKS = 5
+if ARGUMENTS and ARGUMENTS[0].startswith("--walks="):
+    WALKS = int(ARGUMENTS.pop(0)[8:])
+PROGRAM = ARGUMENTS.pop(0) if ARGUMENTS and not ARGUMENTS[0].startswith("-") else "build/mind-nudge"
+GAME_OPTIONS = ARGUMENTS
 DISPLAY = None  # the private Xvfb's, once it has chosen a free number
 MAGENTA = (170, 0, 170)
 WHITE = (255, 255, 255)
@@ -97,13 +111,13 @@ def key(*names):
                    check=True)
 
 
-def start_xvfb():
-    """A private Xvfb on a free display number; sets DISPLAY once it accepts
-    connections. Returns its process."""
+def start_xvfb(screen="1024x768"):
+    """A private Xvfb with a screen of `screen` (WIDTHxHEIGHT) on a free display
+    number; sets DISPLAY once it accepts connections. Returns its process."""
     global DISPLAY
     number_read, number_write = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(number_write), "-screen", "0", "1024x768x24",
-                             "-nolisten", "tcp"], pass_fds=[number_write],
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(number_write), "-screen", "0",
+                             screen + "x24", "-nolisten", "tcp"], pass_fds=[number_write],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(number_write)
     with os.fdopen(number_read) as numbers:
@@ -111,9 +125,88 @@ def start_xvfb():
     return xvfb
 
 
-def main():
-    xvfb = start_xvfb()
+def pace_record(pid):
+    """The program's record of its last run of paced steps: (steps, seconds from the first
+    step to the last), read through gdb."""
+    result = subprocess.run(["gdb", "-p", str(pid), "-batch", "-nx",
+                             "-ex", "print clock_random::pace_run()"],
+                            capture_output=True, text=True, check=False)
+    fields = {}
+    for part in result.stdout.replace("{", ",").replace("}", ",").split(","):
+        if "=" in part:
+            name, value = part.split("=", 1)
+            fields[name.strip()] = value.strip()
     try:
+        steps = int(fields["steps"])
+        return steps, (int(fields["last_step"]) - int(fields["start"])) / 1e9
+    except (KeyError, ValueError):
+        return None
+
+
+def measure_walks():
+    # A 1600 x 1200 screen gives a 1280 x 960 window: the picture at (160, 120), k = 2.
+    xvfb = start_xvfb("1600x1200")
+    display = x11.XOpenDisplay(DISPLAY.encode())
+    if not display:
+        xvfb.terminate()
+        sys.exit(f"cannot connect to the private X server {DISPLAY}")
+    k, left, top = 2, 160, 120
+    root = x11.XDefaultRootWindow(display)
+
+    def cell_has(row, column, colour):
+        return any(pixel(display, root, left + (8 * (column - 1) + dx) * k,
+                         top + (16 * (row - 1) + dy) * k) == colour
+                   for dx in range(8) for dy in range(0, 16, 2))
+
+    def field_shown():  # the upper mark's middle, row 39
+        return pixel(display, root, left + 470 * k, top + 39 * k) == WHITE
+
+    terminal, terminal_side = pty.openpty()
+    game = subprocess.Popen([PROGRAM, *GAME_OPTIONS], stdin=terminal_side, stdout=terminal_side,
+                            env={**os.environ, "DISPLAY": DISPLAY})
+    os.close(terminal_side)
+    total_cpu = total_wall = 0.0
+    try:
+        for walk in range(WALKS):
+            # The instructions' "A" on row 1, then the choice.
+            if not wait_for(lambda: cell_has(1, 2, WHITE), 10):
+                sys.exit("the instructions never came")
+            key("d", "Return")
+            if not wait_for(field_shown, 10):
+                sys.exit("the field never came")
+            start, cpu_start = time.monotonic(), cpu_seconds(game.pid)
+            # The replay question's "W" on row 15.
+            if not wait_for(lambda: cell_has(15, 1, WHITE), 600):
+                sys.exit("the walk never ended")
+            cpu, wall = cpu_seconds(game.pid) - cpu_start, time.monotonic() - start
+            total_cpu += cpu
+            total_wall += wall
+            record = pace_record(game.pid)
+            rate = (f"{(record[0] - 1) / record[1]:.0f} steps a second over {record[0]} steps"
+                    if record and record[1] > 0 else "no pacing record")
+            print(f"walk {walk + 1}: {wall:.2f} s, CPU {cpu / wall * 100:.2f} % of a core; {rate}")
+            key("p", "Return")
+        report_idle(f"over {WALKS} paced walks", total_cpu, total_wall)
+        print(f"peak memory: {peak_memory_mb(game.pid):.1f} MB")
+    finally:
+        game.terminate()
+        game.wait(5)
+        os.close(terminal)
+        xvfb.terminate()
+        xvfb.wait()
+
+
+def main():
+    global DISPLAY
+    number_read, number_write = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(number_write), "-screen", "0", "1024x768x24",
+                             "-nolisten", "tcp"], pass_fds=[number_write],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(number_write)
+    try:
+        with os.fdopen(number_read) as numbers:
+            DISPLAY = ":" + numbers.readline().strip()
+        # Xvfb names its display once it accepts connections.
         display = x11.XOpenDisplay(DISPLAY.encode())
         if not display:
             sys.exit(f"cannot connect to the private X server {DISPLAY}")
@@ -192,4 +285,7 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    if WALK:
+        measure_walks()
+    else:
+        main()

@@ -7,6 +7,7 @@
 #include "game/game_texts.h"
 #include "game/step.h"
 #include "services/clock_random/clock_random.h"
+#include "services/clock_random/pace.h"
 #include "services/draw/draw.h"
 #include "services/input/text_helpers.h"
 #include "services/lifecycle/lifecycle.h"
@@ -67,6 +68,7 @@ void show_status(GameVariables& v) {
 
 bool walk_step() {
   GameVariables& v = variables();
+  clock_random::wait_for_step(lifecycle::stop_pending);
   step(site::clear_step_direction);
   v.step_direction = 0.0f;
   draw_direction(v);

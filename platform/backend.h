@@ -32,6 +32,10 @@ class Backend {
   // backend whose waits are not on the wake count itself (a read of standard
   // input) wakes them here.
   virtual void woken() {}
+  // A backend whose program runs on a thread of its own may keep these: the
+  // process's steady clock, and a timed sleep on the wake count.
+  virtual uint64_t steady_nanoseconds();
+  virtual void wait_until(uint32_t seen, uint64_t deadline);
 };
 
 void set_backend(Backend* backend);  // once, before the program starts
@@ -49,6 +53,8 @@ void request_quit();                            // the end was asked for (window
 
 // A threaded backend's wait: sleeps on the wake count until it differs from `seen`.
 void sleep_until_woken(uint32_t seen);
+// The same, or until the steady clock reaches `deadline` (nanoseconds).
+void sleep_until_woken_or(uint32_t seen, uint64_t deadline);
 
 void clear_quit_request();  // a fresh run in the same process (tests)
 

@@ -1,6 +1,8 @@
 #include "platform/framebuffer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace platform {
 
@@ -66,6 +68,37 @@ void Framebuffer::copy_to(Picture& picture) const {
       picture.pixels[static_cast<size_t>(w) * 8 + static_cast<size_t>(k)] =
           static_cast<uint8_t>(word >> (8 * k));
   }
+}
+
+bool Framebuffer::update_copy(Picture& picture, std::vector<uint8_t>& changed) const {
+  std::unique_lock guard(shape_lock_);
+  if (picture.width != width_ || picture.height != height_ || picture.palette != palette_ ||
+      picture.pixels.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_)) {
+    guard.unlock();
+    copy_to(picture);
+    changed.assign(static_cast<size_t>(picture.height), 1);
+    return true;
+  }
+  changed.resize(static_cast<size_t>(height_));
+  // A word of the picture holds its eight pixels in the order of the copy's
+  // bytes on a little-endian machine, so a row is compared a word at a time.
+  static_assert(std::endian::native == std::endian::little);
+  const int words_a_row = width_ / 8;
+  for (int y = 0; y < height_; ++y) {
+    uint8_t row_changed = 0;
+    uint8_t* row = picture.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+    for (int w = 0; w < words_a_row; ++w) {
+      const uint64_t word = load_word(y * words_a_row + w);
+      uint64_t old = 0;
+      std::memcpy(&old, row + 8 * w, sizeof old);
+      if (old != word) {
+        std::memcpy(row + 8 * w, &word, sizeof word);
+        row_changed = 1;
+      }
+    }
+    changed[static_cast<size_t>(y)] = row_changed;
+  }
+  return false;
 }
 
 }  // namespace platform

@@ -101,6 +101,10 @@ class Framebuffer {
   uint64_t version() const { return version_.load(std::memory_order_acquire); }
   // Presenter: copies the picture out.
   void copy_to(Picture& picture) const;
+  // Presenter: brings an earlier copy up to date and notes which rows
+  // changed (changed[y] != 0); every row when the size or palette changed,
+  // which the result then says.
+  bool update_copy(Picture& picture, std::vector<uint8_t>& changed) const;
 
  private:
   int index(int x, int y) const { return y * width_ + x; }

@@ -1,6 +1,9 @@
 #include "platform/platform.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "platform/backend.h"
 
@@ -15,10 +18,16 @@ std::atomic<KeyDownHook> key_down_hook{nullptr};
 std::atomic<TickHook> tick_hook{nullptr};
 std::atomic<bool> quit{false};
 std::atomic<uint32_t> wakes{0};
+// Timed waits sleep on this pair (an atomic wait has no deadline).
+std::mutex timed_lock;
+std::condition_variable timed_signal;
 
 void wake() {
   wakes.fetch_add(1, std::memory_order_acq_rel);
   wakes.notify_all();
+  // Taking the lock orders the bump before a timed waiter's test of it.
+  { std::lock_guard guard(timed_lock); }
+  timed_signal.notify_all();
   if (current_backend != nullptr) current_backend->woken();
 }
 
@@ -81,6 +90,12 @@ uint32_t wake_count() {
 void wait(uint32_t seen) {
   current_backend->wait(seen);
 }
+uint64_t steady_nanoseconds() {
+  return current_backend->steady_nanoseconds();
+}
+void wait_until(uint32_t seen, uint64_t deadline) {
+  current_backend->wait_until(seen, deadline);
+}
 
 bool quit_requested() {
   return quit.load();
@@ -90,6 +105,14 @@ void exit_program(int code) {
 }
 
 // --- The backends' side. ---
+
+uint64_t Backend::steady_nanoseconds() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+void Backend::wait_until(uint32_t seen, uint64_t deadline) {
+  sleep_until_woken_or(seen, deadline);
+}
 
 void set_backend(Backend* backend) {
   current_backend = backend;
@@ -120,6 +143,14 @@ void request_quit() {
 
 void sleep_until_woken(uint32_t seen) {
   wakes.wait(seen, std::memory_order_acquire);
+}
+
+void sleep_until_woken_or(uint32_t seen, uint64_t deadline) {
+  const std::chrono::steady_clock::time_point due{
+      std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+          std::chrono::nanoseconds(deadline))};
+  std::unique_lock guard(timed_lock);
+  timed_signal.wait_until(guard, due, [seen] { return wakes.load() != seen; });
 }
 
 void clear_quit_request() {

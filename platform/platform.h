@@ -19,6 +19,8 @@ struct TimeOfDay {
   int minutes = 0;     // 0 to 59
   int seconds = 0;     // 0 to 59
   int hundredths = 0;  // 0 to 99
+  // 0 to 9,999: the time within the hundredth, for a clock finer than that.
+  int microseconds = 0;
 };
 
 bool start_display();                  // display and keyboard set-up at start; false: none
@@ -56,6 +58,13 @@ StdinRead read_stdin(char* into, size_t size, uint32_t seen);
 
 uint32_t wake_count();     // bumped by every key, key-down, tick and end request
 void wait(uint32_t seen);  // sleeps until wake_count() differs from `seen`; never spins
+
+// A steady time in nanoseconds from an arbitrary start: it never goes back
+// and does not follow changes of the time of day.
+uint64_t steady_nanoseconds();
+// Sleeps until wake_count() differs from `seen` or steady_nanoseconds()
+// reaches `deadline`, whichever comes first; never spins.
+void wait_until(uint32_t seen, uint64_t deadline);
 
 bool quit_requested();  // the window was closed or the process told to end
 // Ends the program: unwinds the program thread to the backend's run, which

@@ -6,9 +6,10 @@
 build_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libfreetype-dev
   fonts-pc fonts-pc-extra libpng-dev)
 # Packages needed only to test: the test and benchmark libraries, the format
-# checker, clang for the fuzzers, and the X tools of the real-window tests.
+# checker, clang for the fuzzers, the X tools of the real-window tests, and
+# cairo with a font for the walk simulation's histogram.
 test_packages=(clang clang-format libgtest-dev googletest libbenchmark-dev libxtst-dev
-  xvfb xdotool x11-xkb-utils jwm desktop-file-utils man-db)
+  xvfb xdotool x11-xkb-utils jwm desktop-file-utils man-db libcairo2-dev fonts-dejavu-core)
 
 # Packages of the page's build (script/web) and its browser tests: Debian's
 # Emscripten, and Chromium for the tests, driven by puppeteer-core from npm.

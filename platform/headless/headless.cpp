@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/pc_timer.h"
+
 namespace platform::headless {
 namespace {
 
@@ -52,9 +54,14 @@ void HeadlessBackend::deliver_due() {
   }
 }
 
+void HeadlessBackend::run_clock_from(uint64_t start) {
+  set_clock([this, start] { return time_of_day_at((start + now_ / 1000) % microseconds_a_day); });
+}
+
 void HeadlessBackend::advance_ticks(uint64_t count) {
   for (uint64_t i = 0; i < count; ++i) {
     ++ticks_;
+    now_ = std::max(now_, static_cast<uint64_t>(tick_offset(ticks_).count()));
     if (ticks_started_) deliver_tick();
     deliver_due();
   }
@@ -68,6 +75,19 @@ void HeadlessBackend::wait(uint32_t seen) {
   while (wake_count() == seen) {
     if (waited++ >= stall_limit) throw Stalled();
     if (!ticks_started_ && schedule_.empty()) throw Stalled();
+    advance_ticks(1);
+  }
+}
+
+void HeadlessBackend::wait_until(uint32_t seen, uint64_t deadline) {
+  // Ticks (and the keys scheduled for them) that come before the deadline are
+  // delivered on the way; the first that wakes the wait ends it.
+  if (wait_observer_) wait_observer_();
+  while (wake_count() == seen && now_ < deadline) {
+    if (static_cast<uint64_t>(tick_offset(ticks_ + 1).count()) > deadline) {
+      now_ = deadline;
+      return;
+    }
     advance_ticks(1);
   }
 }

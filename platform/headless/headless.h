@@ -39,6 +39,10 @@ class HeadlessBackend final : public Backend {
   void write_stdout(uint8_t byte) override { stdout_.push_back(static_cast<char>(byte)); }
   StdinRead read_stdin(char* into, size_t size, uint32_t seen) override;
   void wait(uint32_t seen) override;
+  // Virtual time: it moves only in waits, tick by tick, each tick at its
+  // exact time (platform/pc_timer.h) from 0 at the install.
+  uint64_t steady_nanoseconds() override { return now_; }
+  void wait_until(uint32_t seen, uint64_t deadline) override;
 
   // --- Test controls ---
   // A key that yields a character or PC key: its key-down goes through the
@@ -57,6 +61,9 @@ class HeadlessBackend final : public Backend {
 
   // The clock: by default 12:00:00.00; a test may give a function of its own.
   void set_clock(std::function<TimeOfDay()> clock) { clock_ = std::move(clock); }
+  // A clock that runs with the virtual time from `start` (microseconds since
+  // midnight), on past midnight.
+  void run_clock_from(uint64_t start);
   // Modes the display refuses to show (by pixel width).
   void refuse_width(int width) { refused_widths_.push_back(width); }
   // A machine without a display: the start-up set-up fails.
@@ -85,6 +92,7 @@ class HeadlessBackend final : public Backend {
   bool display_available_ = true;
   bool ticks_started_ = false;
   uint64_t ticks_ = 0;
+  uint64_t now_ = 0;  // virtual nanoseconds
   std::vector<Scheduled> schedule_;
   std::function<TimeOfDay()> clock_;
   std::function<void()> wait_observer_;

@@ -27,16 +27,36 @@ SDL_Texture* texture_of_size(Presenter& presenter, SDL_Texture*& texture, Size& 
   return texture;
 }
 
+// Converts and uploads the rows that changed since the last frame, or the
+// whole picture into a new texture; notes the rows uploaded.
 void upload_picture(Presenter& presenter) {
   const Picture& picture = presenter.copy;
+  presenter.uploaded.clear();
   if (picture.width == 0 || picture.height == 0) return;
-  convert_picture(picture, presenter.argb);
-  SDL_Texture* texture = texture_of_size(
-      presenter, presenter.picture_texture, presenter.picture_texture_size,
-      {picture.width, picture.height}, SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest);
+  const Size size{picture.width, picture.height};
+  if (presenter.picture_texture == nullptr || presenter.picture_texture_size != size)
+    presenter.texture_filled = false;
+  SDL_Texture* texture =
+      texture_of_size(presenter, presenter.picture_texture, presenter.picture_texture_size, size,
+                      SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest);
   if (texture == nullptr) return;
-  SDL_UpdateTexture(texture, nullptr, presenter.argb.data(),
-                    picture.width * static_cast<int>(sizeof(uint32_t)));
+  const int pitch = picture.width * static_cast<int>(sizeof(uint32_t));
+  if (!presenter.texture_filled) {
+    convert_picture(picture, presenter.argb);
+    SDL_UpdateTexture(texture, nullptr, presenter.argb.data(), pitch);
+    presenter.texture_filled = true;
+    presenter.uploaded.push_back({0, picture.height});
+    return;
+  }
+  for (const RowRun run : row_runs(presenter.changed_rows)) {
+    convert_rows(picture, run, presenter.argb);
+    const SDL_Rect rows{0, run.first, picture.width, run.count};
+    SDL_UpdateTexture(
+        texture, &rows,
+        presenter.argb.data() + static_cast<size_t>(run.first) * static_cast<size_t>(picture.width),
+        pitch);
+    presenter.uploaded.push_back(run);
+  }
 }
 
 // The prescaled picture for sharp bilinear scaling; nullptr when the renderer
@@ -52,15 +72,26 @@ SDL_Texture* prescale(Presenter& presenter, Size size) {
   return target;
 }
 
-void draw_picture(Presenter& presenter) {
-  const Picture& picture = presenter.copy;
-  if (picture.width == 0 || picture.height == 0 || presenter.picture_texture == nullptr) return;
+// Whether the renderer draws into a window picture that stays between frames,
+// so that a frame may redraw only what changed.
+bool renderer_keeps_frame(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+PictureLayout picture_layout(const Presenter& presenter) {
   Size window;
   SDL_GetRendererOutputSize(presenter.renderer, &window.width, &window.height);
-  const PictureLayout layout = layout_picture(window, {picture.width, picture.height},
-                                              picture_fit(SDL_RenderGetWindow(presenter.renderer)));
-  const SDL_Rect target{layout.target.x, layout.target.y, layout.target.width,
-                        layout.target.height};
+  return layout_picture(window, {presenter.copy.width, presenter.copy.height},
+                        picture_fit(SDL_RenderGetWindow(presenter.renderer)));
+}
+
+SDL_Rect to_sdl(const Rect& rect) {
+  return {rect.x, rect.y, rect.width, rect.height};
+}
+
+void draw_picture(Presenter& presenter, const PictureLayout& layout) {
+  const SDL_Rect target = to_sdl(layout.target);
   SDL_Texture* picture_texture = presenter.picture_texture;
   if (layout.filter == Filter::nearest) {
     SDL_RenderCopy(presenter.renderer, picture_texture, nullptr, &target);
@@ -74,6 +105,34 @@ void draw_picture(Presenter& presenter) {
   }
 }
 
+// Only the uploaded rows, each scaled by the whole factor onto its place.
+void draw_rows(Presenter& presenter, const PictureLayout& layout) {
+  const Picture& picture = presenter.copy;
+  for (const RowRun run : presenter.uploaded) {
+    const SDL_Rect source{0, run.first, picture.width, run.count};
+    const int top = layout.target.y + run.first * layout.target.height / picture.height;
+    const int bottom =
+        layout.target.y + (run.first + run.count) * layout.target.height / picture.height;
+    const SDL_Rect target{layout.target.x, top, layout.target.width, bottom - top};
+    SDL_RenderCopy(presenter.renderer, presenter.picture_texture, &source, &target);
+  }
+}
+
+void draw_frame(Presenter& presenter) {
+  const Picture& picture = presenter.copy;
+  const bool shown =
+      picture.width > 0 && picture.height > 0 && presenter.picture_texture != nullptr;
+  const PictureLayout layout = shown ? picture_layout(presenter) : PictureLayout{};
+  if (!presenter.keeps_frame) presenter.keeps_frame = renderer_keeps_frame(presenter.renderer);
+  if (shown && !presenter.redraw && *presenter.keeps_frame && layout.filter == Filter::nearest) {
+    draw_rows(presenter, layout);
+    return;
+  }
+  SDL_SetRenderDrawColor(presenter.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(presenter.renderer);
+  if (shown) draw_picture(presenter, layout);
+}
+
 }  // namespace
 
 uint32_t argb_from_rgb6(Rgb6 colour) {
@@ -81,24 +140,45 @@ uint32_t argb_from_rgb6(Rgb6 colour) {
 }
 
 void convert_picture(const Picture& picture, std::vector<uint32_t>& argb) {
+  convert_rows(picture, {0, picture.height}, argb);
+}
+
+void convert_rows(const Picture& picture, RowRun run, std::vector<uint32_t>& argb) {
   std::array<uint32_t, 16> colours{};
   for (size_t i = 0; i < colours.size(); ++i) colours[i] = argb_from_rgb6(picture.palette[i]);
   argb.resize(picture.pixels.size());
-  for (size_t i = 0; i < picture.pixels.size(); ++i) argb[i] = colours[picture.pixels[i] & 0x0F];
+  const size_t width = static_cast<size_t>(picture.width);
+  const size_t end = static_cast<size_t>(run.first + run.count) * width;
+  for (size_t i = static_cast<size_t>(run.first) * width; i < end; ++i)
+    argb[i] = colours[picture.pixels[i] & 0x0F];
+}
+
+std::vector<RowRun> row_runs(const std::vector<uint8_t>& changed) {
+  std::vector<RowRun> runs;
+  for (int y = 0; y < static_cast<int>(changed.size()); ++y) {
+    if (changed[static_cast<size_t>(y)] == 0) continue;
+    if (!runs.empty() && runs.back().first + runs.back().count == y) {
+      ++runs.back().count;
+    } else {
+      runs.push_back({y, 1});
+    }
+  }
+  return runs;
 }
 
 bool present_if_changed(Presenter& presenter) {
   const uint64_t version = platform::framebuffer().version();
   if (presenter.shown_version == version && !presenter.redraw) return false;
+  presenter.uploaded.clear();
   if (presenter.shown_version != version) {
-    platform::framebuffer().copy_to(presenter.copy);
+    // A new size or palette changes every pixel of the window.
+    if (platform::framebuffer().update_copy(presenter.copy, presenter.changed_rows))
+      presenter.redraw = true;
     upload_picture(presenter);
     presenter.shown_version = version;
     note_presented(version);
   }
-  SDL_SetRenderDrawColor(presenter.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(presenter.renderer);
-  draw_picture(presenter);
+  draw_frame(presenter);
   SDL_RenderPresent(presenter.renderer);
   presenter.redraw = false;
   return true;
@@ -106,6 +186,7 @@ bool present_if_changed(Presenter& presenter) {
 
 void release_textures(Presenter& presenter) {
   destroy(presenter.picture_texture);
+  presenter.texture_filled = false;
   destroy(presenter.prescaled_texture);
   presenter.shown_version.reset();
   presenter.redraw = true;

@@ -25,7 +25,7 @@ namespace {
 
 // The walk reads the clock at every step: the local time of a whole second is
 // worked out once (localtime_r costs as much as the rest of a step) and only
-// the hundredths are taken afresh.
+// the fraction of the second is taken afresh.
 struct LocalClock {
   std::time_t second = -1;
   std::tm local{};
@@ -38,10 +38,11 @@ TimeOfDay local_time_of_day(LocalClock& clock) {
     localtime_r(&seconds, &clock.local);
     clock.second = seconds;
   }
-  const auto millis =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-  return {clock.local.tm_hour, clock.local.tm_min, clock.local.tm_sec,
-          static_cast<int>(millis % 1000 / 10)};
+  const auto micros =
+      std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
+  const int within_second = static_cast<int>(micros % 1'000'000);
+  return {clock.local.tm_hour, clock.local.tm_min, clock.local.tm_sec, within_second / 10'000,
+          within_second % 10'000};
 }
 
 class SdlBackend final : public Backend {

@@ -7,9 +7,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr uint64_t timer_hertz = 1'193'182;  // the PC's timer input clock
-constexpr uint64_t timer_divisor = 65'536;   // one tick per full count of the timer
-
 // Further behind than this (the machine was suspended), the ticks start
 // afresh instead of catching up in a burst.
 constexpr auto stall = std::chrono::seconds(1);
@@ -35,13 +32,6 @@ void run_ticks(Ticker& ticker) {
 }
 
 }  // namespace
-
-std::chrono::nanoseconds tick_offset(uint64_t count) {
-  // In timer input cycles; 64 bits last for millennia of ticks.
-  const uint64_t cycles = count * timer_divisor;
-  return std::chrono::seconds(cycles / timer_hertz) +
-         std::chrono::nanoseconds((cycles % timer_hertz) * 1'000'000'000 / timer_hertz);
-}
 
 void start_ticker(Ticker& ticker) {
   if (ticker.thread.joinable()) return;

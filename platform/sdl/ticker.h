@@ -9,10 +9,11 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/pc_timer.h"
+
 namespace platform::sdl {
 
-// The time of tick `count` after the start, exact to the nanosecond.
-std::chrono::nanoseconds tick_offset(uint64_t count);
+using platform::tick_offset;
 
 struct Ticker {
   std::mutex lock;

@@ -38,10 +38,10 @@ EM_JS(void, page_request_frame, (), { Module.mnRequestFrame(); });
 EM_JS(void, page_bell, (), { Module.mnBell(); });
 EM_JS(void, page_write_stdout, (int byte), { Module.mnWriteStdout(byte); });
 EM_JS(void, page_program_ended, (int code), { Module.mnEnded(code); });
-EM_JS(int, page_local_hundredths, (), {
+EM_JS(int, page_local_milliseconds, (), {
   const now = new Date();
-  return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 100 +
-         Math.floor(now.getMilliseconds() / 10);
+  return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 +
+         now.getMilliseconds();
 });
 // clang-format on
 
@@ -67,9 +67,16 @@ class WebBackend final : public Backend {
   void write_stdout(uint8_t byte) override { page_write_stdout(byte); }
   StdinRead read_stdin(char*, size_t, uint32_t) override { return {StdinStatus::end, 0}; }
   void wait(uint32_t seen) override;
+  // The page's clock in nanoseconds, and the paced walk's wait on it.
+  uint64_t steady_nanoseconds() override {
+    return static_cast<uint64_t>(emscripten_get_now() * 1e6);
+  }
+  void wait_until(uint32_t seen, uint64_t deadline) override {
+    wait_until_ms(seen, static_cast<double>(deadline) / 1e6);
+  }
 
  private:
-  void wait_until(uint32_t seen, double deadline_ms);
+  void wait_until_ms(uint32_t seen, double deadline_ms);
   void deliver_due_ticks();
   void show_changes();
   void yield_if_busy();
@@ -82,8 +89,10 @@ class WebBackend final : public Backend {
 
 TimeOfDay WebBackend::time_of_day() {
   yield_if_busy();
-  const int hundredths = page_local_hundredths();
-  return {hundredths / 360000, hundredths / 6000 % 60, hundredths / 100 % 60, hundredths % 100};
+  const int milliseconds = page_local_milliseconds();
+  const int hundredths = milliseconds / 10;
+  return {hundredths / 360000, hundredths / 6000 % 60, hundredths / 100 % 60, hundredths % 100,
+          milliseconds % 10 * 1000};
 }
 
 void WebBackend::deliver_due_ticks() {
@@ -109,12 +118,12 @@ void WebBackend::yield_if_busy() {
 }
 
 void WebBackend::wait(uint32_t seen) {
-  wait_until(seen, std::numeric_limits<double>::infinity());
+  wait_until_ms(seen, std::numeric_limits<double>::infinity());
 }
 
 // Yields to the browser until a key, a tick or an end request bumps the wake
 // count, or until `deadline_ms` (emscripten_get_now's clock) has come.
-void WebBackend::wait_until(uint32_t seen, double deadline_ms) {
+void WebBackend::wait_until_ms(uint32_t seen, double deadline_ms) {
   for (;;) {
     deliver_due_ticks();
     const double now = emscripten_get_now();

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "services/clock_random/pace.h"
+#include "services/clock_random/timer_clock.h"
 
 namespace clock_random {
 namespace {
@@ -27,7 +29,9 @@ void reset_random_state() {
 }
 
 float seconds_since_midnight() {
-  const platform::TimeOfDay time = platform::time_of_day();
+  // Paced, the walk runs at the old PC's speed and reads the clock as its timer kept it.
+  platform::TimeOfDay time = platform::time_of_day();
+  if (pace() != 0) time = timer_time_of_day(time);
   const int hundredths =
       ((time.hours * 60 + time.minutes) * 60 + time.seconds) * 100 + time.hundredths;
   // Both operands are exact in single precision (below 2^24), so the one

@@ -18,7 +18,8 @@ RandomState& random_state();
 void reset_random_state();
 
 // Seconds since local midnight, to the clock's hundredths, rounded to single
-// precision: 0 to 86399.9921875.
+// precision: 0 to 86399.9921875. While the walk is paced (pace.h) the clock
+// is read through the PC's timer (timer_clock.h).
 float seconds_since_midnight();
 
 // Replaces bits 8 to 23 of the seed with a 16-bit word mixed from the upper

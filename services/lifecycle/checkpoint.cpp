@@ -38,6 +38,11 @@ void check_quit() {
   if (platform::quit_requested()) finish_program(FinishKind::quit_request);
 }
 
+bool stop_pending() {
+  const KeyWatch& watch = key_watch();
+  return platform::quit_requested() || watch.break_requested.load() || watch.held.load();
+}
+
 void stop_on_break() {
   platform::key_queue().discard();
   write_output("*Break*");

@@ -1,5 +1,6 @@
 #include "services/lifecycle/command_line.h"
 
+#include <charconv>
 #include <string_view>
 
 namespace lifecycle {
@@ -30,12 +31,34 @@ std::string ask_whole_factors(CommandLine& command_line, std::string_view) {
   command_line.whole_factors = true;
   return {};
 }
+// The walk's pace may be set once.
+std::string set_walk_pace(CommandLine& command_line, int pace) {
+  if (command_line.pace_given) return "the walk's pace is already set by --pace or --unpaced";
+  command_line.pace = pace;
+  command_line.pace_given = true;
+  return {};
+}
+std::string ask_unpaced(CommandLine& command_line, std::string_view) {
+  return set_walk_pace(command_line, 0);
+}
+std::string ask_pace(CommandLine& command_line, std::string_view value) {
+  unsigned pace = 0;
+  const char* end = value.data() + value.size();
+  const auto [stop, fault] = std::from_chars(value.data(), end, pace);
+  if (value.empty() || fault != std::errc{} || stop != end || pace < 1 ||
+      pace > static_cast<unsigned>(clock_random::max_pace))
+    return "'" + std::string(value) + "' is not a whole number of steps from 1 to " +
+           std::to_string(clock_random::max_pace);
+  return set_walk_pace(command_line, static_cast<int>(pace));
+}
 
 constexpr Option options[] = {
     {"help", "h", false, ask_help, "", "print this summary and exit"},
     {"version", "", false, ask_version, "", "print the version and exit"},
     {"whole-factors", "", false, ask_whole_factors, "",
      "in full screen, enlarge by whole factors only"},
+    {"pace", "", true, ask_pace, "N", "run the walk at N steps a second (1 to 1000000)"},
+    {"unpaced", "", false, ask_unpaced, "", "run the walk as fast as it goes, on the fine clock"},
 };
 
 const Option* find_long(std::string_view name) {
@@ -116,6 +139,9 @@ std::string usage_text() {
       names += "  ";
     text += names + std::string(option.help) + "\n";
   }
+  text += "\nThe walk runs at " + std::to_string(clock_random::default_pace) +
+          " steps a second, with the clock read as the PC's timer\n"
+          "kept it, unless --pace or --unpaced says otherwise.\n";
   text +=
       "\n"
       "Keys:\n"

@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "services/clock_random/pace.h"
+
 namespace lifecycle {
 
 // What the command line asks the process to do.
@@ -17,6 +19,8 @@ enum class CommandAction {
 struct CommandLine {
   CommandAction action = CommandAction::play;
   bool whole_factors = false;  // full screen enlarges the picture by whole factors only
+  int pace = clock_random::default_pace;  // steps of the walk a second; 0: unpaced
+  bool pace_given = false;                // --pace or --unpaced was read
 };
 
 // The command line read, or the one-line reason it was refused.

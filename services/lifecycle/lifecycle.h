@@ -32,6 +32,9 @@ void check_break();
 // key wait, when its end was requested (window closed, SIGTERM).
 void check_quit();
 
+// Whether a break, a hold or the end is waiting for the next checkpoint.
+bool stop_pending();
+
 // The user-break stop: "*Break*" and the common end.
 [[noreturn]] void stop_on_break();
 

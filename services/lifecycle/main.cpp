@@ -8,6 +8,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/standard_streams.h"
 #include "platform/sdl/window_look.h"
+#include "services/clock_random/pace.h"
 #include "services/lifecycle/command_line.h"
 #include "services/lifecycle/lifecycle.h"
 
@@ -40,5 +41,6 @@ int main(int argc, char** argv) {
       std::span(desktop::window_icon_pixels,
                 static_cast<size_t>(desktop::window_icon_size * desktop::window_icon_size)),
       desktop::window_icon_size, read.command_line.whole_factors};
+  clock_random::set_pace(read.command_line.pace);
   return platform::sdl::run([] { lifecycle::program_start(game::module()); });
 }

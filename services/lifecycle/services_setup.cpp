@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 #include "services/clock_random/clock_random.h"
+#include "services/clock_random/pace.h"
 #include "services/draw/draw.h"
 #include "services/input/pause.h"
 #include "services/input/piped_input.h"
@@ -19,6 +20,7 @@ void reset_services() {
   input::reset_pause_state();
   input::reset_piped_input();
   clock_random::reset_random_state();
+  clock_random::restart_pace();  // the rate is the command line's and stays
 }
 
 }  // namespace lifecycle

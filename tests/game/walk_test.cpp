@@ -6,7 +6,10 @@
 
 #include "game/game_state.h"
 #include "game/game_texts.h"
+#include "platform/pc_timer.h"
 #include "platform/platform.h"
+#include "services/clock_random/pace.h"
+#include "services/clock_random/timer_clock.h"
 #include "services/draw/draw.h"
 #include "services/screen/screen.h"
 #include "tests/game/steering_clock.h"
@@ -149,6 +152,41 @@ TEST(Walk, AWanderingWalkStaysBetweenTheMarks) {
   EXPECT_EQ(steps, 198 * 9 + 8);  // -198 after 198 rounds, then down to -200
   expect_marks_untouched();
   expect_only_marks_trace_and_text();
+}
+
+// Paced, a walk runs at its rate on virtual time and reads the clock in whole
+// timer ticks; given the same readings unpaced, it paints the same field.
+TEST(Walk, PacedWalkPaintsWhatItsReadingsPaintUnpaced) {
+  auto& backend = field_ready(game_test::always(Direction::up));
+  const uint64_t start = ((12 * 60 + 34) * 60 + 56) * uint64_t{1'000'000};
+  std::vector<platform::TimeOfDay> readings;
+  backend.set_clock([&] {
+    const platform::TimeOfDay now =
+        platform::time_of_day_at(start + backend.steady_nanoseconds() / 1000);
+    readings.push_back(clock_random::timer_time_of_day(now));
+    return now;
+  });
+  clock_random::set_pace(9000);
+  const int paced_steps = walk_to_the_end();
+  const clock_random::PaceRun run = clock_random::pace_run();
+  clock_random::set_pace(0);
+  EXPECT_EQ(run.steps, static_cast<uint64_t>(paced_steps));
+  const uint64_t due = clock_random::step_offset(run.steps - 1, 9000);
+  EXPECT_GE(run.last_step - run.start, due);
+  EXPECT_LT(run.last_step - run.start, due + 1'000'000);  // the last millisecond's batch
+  expect_only_marks_trace_and_text();
+  platform::Picture paced;
+  platform::framebuffer().copy_to(paced);
+  const float paced_end = game::variables().position;
+
+  auto& replay = field_ready(game_test::always(Direction::up));
+  size_t next = 0;
+  replay.set_clock([&] { return readings.at(next++); });
+  EXPECT_EQ(walk_to_the_end(), paced_steps);
+  EXPECT_EQ(game::variables().position, paced_end);
+  platform::Picture unpaced;
+  platform::framebuffer().copy_to(unpaced);
+  EXPECT_TRUE(paced.pixels == unpaced.pixels);
 }
 
 }  // namespace

@@ -69,4 +69,58 @@ TEST(CommandLine, UsageListsEveryOptionTheKeysAndTheManual) {
   EXPECT_TRUE(lifecycle::version_text().starts_with("mind-nudge 1."));
 }
 
+TEST(CommandLine, WalkPaceFromTheArguments) {
+  struct Case {
+    std::vector<const char*> arguments;
+    int pace;
+  };
+  const Case cases[] = {
+      {{}, clock_random::default_pace},
+      {{"--unpaced"}, 0},
+      {{"--pace=1"}, 1},
+      {{"--pace", "5000"}, 5000},
+      {{"--pace=1000000"}, 1'000'000},
+  };
+  for (const Case& c : cases) {
+    const lifecycle::CommandLineRead result = read(c.arguments);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.command_line.pace, c.pace);
+    EXPECT_EQ(result.command_line.action, CommandAction::play);
+  }
+}
+
+TEST(CommandLine, RefusedPaces) {
+  const std::string not_a_pace = "' is not a whole number of steps from 1 to 1000000";
+  struct Case {
+    std::vector<const char*> arguments;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--pace=0"}, "option --pace: '0" + not_a_pace},
+      {{"--pace=-5"}, "option --pace: '-5" + not_a_pace},
+      {{"--pace=+5"}, "option --pace: '+5" + not_a_pace},
+      {{"--pace=1000001"}, "option --pace: '1000001" + not_a_pace},
+      {{"--pace=99999999999999999999"}, "option --pace: '99999999999999999999" + not_a_pace},
+      {{"--pace=12abc"}, "option --pace: '12abc" + not_a_pace},
+      {{"--pace=1e4"}, "option --pace: '1e4" + not_a_pace},
+      {{"--pace="}, "option --pace: '" + not_a_pace},
+      {{"--pace= 9"}, "option --pace: ' 9" + not_a_pace},
+      {{"--pace"}, "option --pace needs a value"},
+      {{"--unpaced=yes"}, "option --unpaced takes no value"},
+      {{"--unpaced", "--pace=5"},
+       "option --pace: the walk's pace is already set by --pace or --unpaced"},
+      {{"--pace=5", "--pace=6"},
+       "option --pace: the walk's pace is already set by --pace or --unpaced"},
+      {{"--pace=5", "--unpaced"},
+       "option --unpaced: the walk's pace is already set by --pace or --unpaced"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read(c.arguments).error, c.error);
+}
+
+TEST(CommandLine, UsageListsThePaceOptionsAndTheDefault) {
+  const std::string usage = lifecycle::usage_text();
+  for (const char* text : {"--pace=N", "--unpaced", "runs at 9000 steps a second"})
+    EXPECT_NE(usage.find(text), std::string::npos) << text;
+}
+
 }  // namespace

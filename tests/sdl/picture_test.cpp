@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/headless/headless.h"
 #include "platform/sdl/picture_layout.h"
 #include "platform/sdl/presenter.h"
 
@@ -133,6 +134,72 @@ TEST(PictureColours, ConvertsEveryPixelThroughThePalette) {
   std::vector<uint32_t> argb{1, 2, 3, 4, 5};
   convert_picture(picture, argb);
   EXPECT_EQ(argb, (std::vector<uint32_t>{0xFFAA00AA, 0xFFFFFFFF, 0xFF000000}));
+}
+
+TEST(PictureColours, ConvertsOnlyTheRowsOfTheRun) {
+  Picture picture;
+  picture.width = 2;
+  picture.height = 3;
+  picture.palette[1] = {63, 63, 63};
+  picture.pixels = {1, 1, 1, 1, 1, 1};
+  std::vector<uint32_t> argb(6, 7);
+  convert_rows(picture, {1, 1}, argb);
+  EXPECT_EQ(argb, (std::vector<uint32_t>{7, 7, 0xFFFFFFFF, 0xFFFFFFFF, 7, 7}));
+}
+
+TEST(PictureRows, ChangedRowsGroupIntoRuns) {
+  struct Case {
+    std::vector<uint8_t> changed;
+    std::vector<std::pair<int, int>> runs;  // first row, count
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{0, 0, 0}, {}},
+      {{1, 1, 1}, {{0, 3}}},
+      {{0, 1, 1, 0, 1, 0, 0, 1, 1, 1}, {{1, 2}, {4, 1}, {7, 3}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<int, int>> runs;
+    for (const RowRun run : row_runs(c.changed)) runs.emplace_back(run.first, run.count);
+    EXPECT_EQ(runs, c.runs);
+  }
+}
+
+// The presenter's copy is brought up to date row by row: exactly the rows
+// drawn on since are marked, and a new palette or size marks them all.
+TEST(PictureRows, UpdatedCopyMarksTheChangedRows) {
+  platform::headless::install();
+  Framebuffer& frame = platform::framebuffer();
+  frame.set_size(640, 480);
+  Picture copy;
+  std::vector<uint8_t> changed;
+  EXPECT_TRUE(frame.update_copy(copy, changed));
+  EXPECT_EQ(changed, std::vector<uint8_t>(480, 1));
+
+  EXPECT_FALSE(frame.update_copy(copy, changed));
+  EXPECT_EQ(changed, std::vector<uint8_t>(480, 0));
+
+  frame.set(470, 100, 10);
+  frame.set(0, 300, 11);
+  frame.set(639, 301, 11);
+  frame.set(5, 200, 0);  // the colour it has: no change
+  EXPECT_FALSE(frame.update_copy(copy, changed));
+  std::vector<uint8_t> expected(480, 0);
+  expected[100] = expected[300] = expected[301] = 1;
+  EXPECT_EQ(changed, expected);
+  Picture whole;
+  frame.copy_to(whole);
+  EXPECT_EQ(copy.pixels, whole.pixels);
+
+  Palette palette{};
+  palette[3] = {1, 2, 3};
+  frame.set_palette(palette);
+  EXPECT_TRUE(frame.update_copy(copy, changed));
+  EXPECT_EQ(copy.palette, palette);
+  frame.set_size(320, 200);
+  EXPECT_TRUE(frame.update_copy(copy, changed));
+  EXPECT_EQ(changed, std::vector<uint8_t>(200, 1));
+  EXPECT_EQ(copy.pixels.size(), 320u * 200u);
 }
 
 }  // namespace

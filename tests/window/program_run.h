@@ -30,7 +30,9 @@ struct ProgramSetup {
   std::string piped_input;               // what a piped standard input holds before it ends
   bool keep_input_open = false;          // the piped input ends only with the run
   std::vector<std::string> environment;  // further NAME=value variables
-  std::vector<std::string> arguments;    // the command line after the program's name
+  // The command line after the program's name. The walk runs unpaced unless
+  // a test asks for a pace: a paced walk lasts for seconds, at times minutes.
+  std::vector<std::string> arguments{"--unpaced"};
 };
 
 // Standard input and output as given; the display is left to the caller.

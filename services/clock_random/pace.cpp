@@ -1,0 +1,62 @@
+#include "services/clock_random/pace.h"
+
+#include "platform/platform.h"
+
+namespace clock_random {
+namespace {
+
+constexpr uint64_t nanoseconds_a_second = 1'000'000'000;
+constexpr uint64_t batch = 1'000'000;          // steps due within a millisecond run together
+constexpr uint64_t restart_gap = 100'000'000;  // later than this, a step starts a new run
+
+int steps_per_second = 0;
+PaceRun run;
+
+}  // namespace
+
+void set_pace(int rate) {
+  steps_per_second = rate < 0 ? 0 : rate > max_pace ? max_pace : rate;
+  restart_pace();
+}
+
+int pace() {
+  return steps_per_second;
+}
+
+const PaceRun& pace_run() {
+  return run;
+}
+
+void restart_pace() {
+  run = PaceRun{};
+}
+
+uint64_t step_offset(uint64_t step, int rate) {
+  const auto per_second = static_cast<uint64_t>(rate);
+  return step / per_second * nanoseconds_a_second +
+         step % per_second * nanoseconds_a_second / per_second;
+}
+
+void wait_for_step(bool (*stop_pending)()) {
+  if (steps_per_second == 0) return;
+  uint64_t now = platform::steady_nanoseconds();
+  if (run.steps == 0 || now < run.start ||
+      now > run.start + step_offset(run.steps, steps_per_second) + restart_gap) {
+    run.start = now;
+    run.steps = 0;
+  }
+  const uint64_t due = run.start + step_offset(run.steps, steps_per_second);
+  if (due > now) {
+    const uint64_t wake_at = run.start + (due - run.start + batch - 1) / batch * batch;
+    while (now < wake_at) {
+      const uint32_t seen = platform::wake_count();
+      if (stop_pending != nullptr && stop_pending()) break;
+      platform::wait_until(seen, wake_at);
+      now = platform::steady_nanoseconds();
+    }
+  }
+  ++run.steps;
+  run.last_step = now;
+}
+
+}  // namespace clock_random

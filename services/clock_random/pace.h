@@ -1,0 +1,43 @@
+#pragma once
+// The walk's pace: its steps run at a fixed rate against deadlines counted
+// from the first step, and the clock then reads as the PC's timer keeps it
+// (timer_clock.h). Unpaced, the walk runs as fast as it can on the fine clock.
+
+#include <cstdint>
+
+namespace clock_random {
+
+// Steps a second when the command line sets none. bench/walk_durations.cpp
+// simulates whole walks at a rate: at this one the median walk lasts about
+// 3.5 seconds and nine in ten end within 17 (the README has the figures).
+inline constexpr int default_pace = 9'000;
+// The fastest pace that may be asked for.
+inline constexpr int max_pace = 1'000'000;
+
+// Steps of the walk per second; 0 runs the walk unpaced on the fine clock.
+void set_pace(int steps_per_second);
+int pace();
+
+// The run of steps in progress: when its first step ran, how many have run
+// and when the last one did (steady nanoseconds, platform::steady_nanoseconds).
+struct PaceRun {
+  uint64_t start = 0;
+  uint64_t steps = 0;
+  uint64_t last_step = 0;
+};
+const PaceRun& pace_run();
+
+// The next step starts a new run (program start, tests); the rate stays.
+void restart_pace();
+
+// Waits until the walk's next step is due; returns at once when unpaced. A
+// step due long ago (after a hold, between walks, after the machine stalled
+// for longer than a tenth of a second) starts a new run instead of a burst.
+// Steps due within the same millisecond of the run run together. The wait
+// ends early when `stop_pending` says that a break, hold or end is waiting.
+void wait_for_step(bool (*stop_pending)());
+
+// When step `step` of a run is due, in nanoseconds after its first step.
+uint64_t step_offset(uint64_t step, int steps_per_second);
+
+}  // namespace clock_random
