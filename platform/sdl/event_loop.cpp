@@ -6,6 +6,7 @@
 #include "platform/sdl/key_events.h"
 #include "platform/sdl/main_wake.h"
 #include "platform/sdl/signals.h"
+#include "platform/sdl/window_title.h"
 
 namespace platform::sdl {
 namespace {
@@ -82,6 +83,7 @@ void run_event_loop(EventLoop& loop, const std::atomic<bool>& program_ended) {
       while (SDL_PollEvent(&event) != 0) handle_event(loop, event);
     }
     deliver_pending_signals();
+    apply_requested_title(loop.window.window);
     close_quiet_bell(loop.bell);
     if (Clock::now() >= next_frame) {
       moving = present_if_changed(loop.presenter);

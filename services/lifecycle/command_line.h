@@ -12,10 +12,21 @@ enum class CommandAction {
   play,     // open the window and play
   help,     // print the usage summary
   version,  // print the name and version
+  stats,    // print the summary of the record (and draw its chart)
+};
+
+// Where the finished games are recorded.
+enum class RecordChoice {
+  default_file,  // the default place
+  named_file,    // the file in record_file
+  none,          // nowhere
 };
 
 struct CommandLine {
   CommandAction action = CommandAction::play;
+  RecordChoice record = RecordChoice::default_file;
+  std::string record_file;  // --record's file
+  std::string chart_file;   // --chart's file; empty when no chart is asked for
 };
 
 // The command line read, or the one-line reason it was refused.

@@ -7,6 +7,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "services/lifecycle/command_line.h"
 #include "services/lifecycle/lifecycle.h"
+#include "services/lifecycle/stats_command.h"
 
 namespace {
 
@@ -29,8 +30,11 @@ int main(int argc, char** argv) {
     case lifecycle::CommandAction::version:
       std::puts(lifecycle::version_text().c_str());
       return 0;
+    case lifecycle::CommandAction::stats:
+      return lifecycle::print_stats(read.command_line);
     case lifecycle::CommandAction::play:
       break;
   }
+  lifecycle::choose_record(read.command_line);
   return platform::sdl::run([] { lifecycle::program_start(game::module()); });
 }
