@@ -6,10 +6,13 @@
 // of an unpaced step). Every game is recorded through the game's own record;
 // the figures are read back from it.
 //
-// Usage: game_simulation [--games=N] [--seed=N] [--record=FILE]
+// Usage: game_simulation [--games=N] [--jobs=N] [--seed=N] [--record=FILE]
 //   --games   how many games (default 10000)
+//   --jobs    how many processes play them, each its share, all appending to
+//             the one record (default 1)
 //   --seed    the seed of the player's choices, delays and the start time (default 1)
 //   --record  keep the record in FILE (default: a temporary file, removed)
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,6 +44,7 @@ constexpr platform::PcKey enter{13, 0};
 
 struct Settings {
   int games = 10'000;
+  int jobs = 1;
   uint64_t seed = 1;
   std::string record_file;
 };
@@ -50,6 +54,8 @@ bool read_settings(int argc, char** argv, Settings& settings) {
     const std::string_view argument = argv[i];
     if (argument.starts_with("--games=")) {
       settings.games = std::atoi(argv[i] + 8);
+    } else if (argument.starts_with("--jobs=")) {
+      settings.jobs = std::atoi(argv[i] + 7);
     } else if (argument.starts_with("--seed=")) {
       settings.seed = std::strtoull(argv[i] + 7, nullptr, 10);
     } else if (argument.starts_with("--record=") && argument.size() > 9) {
@@ -58,7 +64,7 @@ bool read_settings(int argc, char** argv, Settings& settings) {
       return false;
     }
   }
-  return settings.games > 0;
+  return settings.games > 0 && settings.jobs > 0 && settings.jobs <= settings.games;
 }
 
 // The virtual clock: nanoseconds since midnight.
@@ -80,9 +86,9 @@ void install_clock(platform::headless::HeadlessBackend& backend, uint64_t start)
   auto clock = std::make_shared<VirtualClock>(VirtualClock{start, 0});
   backend.set_clock([&backend, clock, step] {
     const uint64_t ticks = backend.ticks();
-    clock->now += static_cast<uint64_t>(static_cast<double>(ticks - clock->ticks_seen) *
-                                        tick_nanoseconds) +
-                  step;
+    clock->now +=
+        static_cast<uint64_t>(static_cast<double>(ticks - clock->ticks_seen) * tick_nanoseconds) +
+        step;
     clock->ticks_seen = ticks;
     return time_of(clock->now);
   });
@@ -158,6 +164,39 @@ void print_figures(const std::vector<record::GameLine>& games) {
                           : "50% lies OUTSIDE a 95% interval: the walk favours a side.");
 }
 
+// Plays `games` games with the record in `record_file`.
+void play_games(int games, uint64_t seed, const std::string& record_file) {
+  platform::headless::HeadlessBackend& backend = test_support::fresh_run();
+  clock_random::set_pace(clock_random::default_pace);
+  Player player{std::mt19937_64(seed), games};
+  install_clock(backend, player.random() % nanoseconds_a_day);
+  backend.set_wait_observer([&backend, &player] { answer_when_waiting(backend, player); });
+  record::reset_session();
+  record::keep_in(record_file);
+  platform::headless::run([] { lifecycle::program_start(game::module()); });
+}
+
+// Each job plays its share in a process of its own.
+bool play_in_jobs(const Settings& settings, const std::string& record_file) {
+  std::vector<pid_t> jobs;
+  for (int job = 0; job < settings.jobs; ++job) {
+    const int games = settings.games / settings.jobs + (job < settings.games % settings.jobs);
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+      play_games(games, settings.seed * 1000 + static_cast<uint64_t>(job), record_file);
+      _exit(0);
+    }
+    jobs.push_back(pid);
+  }
+  bool all_played = true;
+  for (pid_t pid : jobs) {
+    int status = 0;
+    all_played &= waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  return all_played;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -173,24 +212,18 @@ int main(int argc, char** argv) {
     record_file = std::string(directory) + "/record.csv";
   }
 
-  platform::headless::HeadlessBackend& backend = test_support::fresh_run();
-  clock_random::set_pace(clock_random::default_pace);
-  Player player{std::mt19937_64(settings.seed), settings.games};
-  install_clock(backend, player.random() % nanoseconds_a_day);
-  backend.set_wait_observer([&backend, &player] { answer_when_waiting(backend, player); });
-  record::reset_session();
-  record::keep_in(record_file);
-  platform::headless::run([] { lifecycle::program_start(game::module()); });
-
+  const bool played = play_in_jobs(settings, record_file);
   const record::RecordRead read = record::read_record(record_file);
   if (settings.record_file.empty()) {
     unlink(record_file.c_str());
     rmdir(directory);
   }
-  std::printf("%zu games, pace %d steps a second (0: unpaced), choices at random, seed %llu\n",
-              read.games.size(), clock_random::pace(),
-              static_cast<unsigned long long>(settings.seed));
-  if (read.games.empty() || read.damaged_lines > 0) {
+  std::printf(
+      "%zu games in %d jobs, pace %d steps a second (0: unpaced), choices at random, "
+      "seed %llu\n",
+      read.games.size(), settings.jobs, clock_random::default_pace,
+      static_cast<unsigned long long>(settings.seed));
+  if (!played || read.games.empty() || read.damaged_lines > 0) {
     std::fprintf(stderr, "game_simulation: the record holds %zu games and %d damaged lines\n",
                  read.games.size(), read.damaged_lines);
     return 1;

@@ -60,7 +60,8 @@ std::string conflict(const CommandLine& command_line, bool record_named, bool re
     return {};
   if (record_named && record_refused) return "options --record and --no-record cannot go together";
   const bool stats = command_line.action == CommandAction::stats;
-  if (stats && record_refused) return "option --stats reads the record: it cannot go with --no-record";
+  if (stats && record_refused)
+    return "option --stats reads the record: it cannot go with --no-record";
   if (!stats && !command_line.chart_file.empty()) return "option --chart goes with --stats";
   return {};
 }

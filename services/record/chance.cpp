@@ -15,11 +15,11 @@ ChanceBand chance_band(int64_t games, double kept) {
   if (games <= 0) return {};
   const boost::math::binomial guessing(static_cast<double>(games), guess_win_chance);
   const double outside_each_side = (1.0 - kept) / 2.0;
-  // Boost rounds a discrete quantile outwards: the band keeps at least `kept`.
-  const double low = boost::math::quantile(guessing, outside_each_side);
-  const double high =
-      boost::math::quantile(boost::math::complement(guessing, outside_each_side));
-  return {static_cast<int64_t>(low), static_cast<int64_t>(high)};
+  // The fewest wins with no more than that share of guessers above them
+  // (Boost rounds an upper quantile up); at one half the band is symmetric.
+  const auto high = static_cast<int64_t>(
+      boost::math::quantile(boost::math::complement(guessing, outside_each_side)));
+  return {games - high, high};
 }
 
 }  // namespace record

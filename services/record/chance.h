@@ -13,8 +13,9 @@ inline constexpr double guess_win_chance = 0.5;
 // binomial distribution's upper tail, exact. 1 for no wins (or no games).
 double chance_of_at_least(int64_t wins, int64_t games);
 
-// The wins that guessing keeps `kept` of all players inside after `games`
-// games, at the same share below `low` as above `high`.
+// The wins that guessing keeps at least `kept` of all players inside after
+// `games` games, from `low` to `high` (both inside), with no more than half
+// the rest below and half above.
 struct ChanceBand {
   int64_t low = 0;
   int64_t high = 0;

@@ -28,8 +28,8 @@ constexpr Rgb wins_line{0.75, 0.1, 0.1};
 
 struct Plot {
   cairo_t* cr;
-  double games;     // the x axis runs from 0 to this
-  double most_wins; // the y axis runs from 0 to this
+  double games;      // the x axis runs from 0 to this
+  double most_wins;  // the y axis runs from 0 to this
 };
 
 double x_of(const Plot& plot, double games) {
@@ -179,7 +179,8 @@ std::string write_png(cairo_surface_t* surface, const std::string& path) {
   if (status != CAIRO_STATUS_SUCCESS)
     error = std::string("cannot write it: ") +
             (errno != 0 ? std::strerror(errno) : cairo_status_to_string(status));
-  if (close(fd) != 0 && error.empty()) error = std::string("cannot write it: ") + std::strerror(errno);
+  if (close(fd) != 0 && error.empty())
+    error = std::string("cannot write it: ") + std::strerror(errno);
   return error;
 }
 
@@ -190,8 +191,10 @@ std::string write_chart(const std::vector<GameLine>& games, const std::string& p
   const auto played = static_cast<int64_t>(games.size());
   int64_t wins = 0;
   for (const GameLine& game : games) wins += game.won;
-  const double most_wins = static_cast<double>(std::max({chance_band(played).high, wins, int64_t{1}}));
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, chart_width, chart_height);
+  const double most_wins =
+      static_cast<double>(std::max({chance_band(played).high, wins, int64_t{1}}));
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, chart_width, chart_height);
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);

@@ -69,8 +69,8 @@ void append_game(const FinishedGame& game) {
   line.end = game.end;
   line.won = game.won;
   line.steps = game.steps;
-  line.walk_milliseconds =
-      std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(walk_time).count());
+  line.walk_milliseconds = std::max<int64_t>(
+      0, std::chrono::duration_cast<std::chrono::milliseconds>(walk_time).count());
   line.pace = clock_random::pace();
   if (std::string error = append_line(path, format_line(line)); !error.empty())
     warn_once(path, error);

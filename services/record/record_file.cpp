@@ -40,8 +40,11 @@ std::string append_line(const std::string& path, std::string_view line) {
   // A write beyond a file size limit fails with EFBIG instead of ending the
   // process.
   std::signal(SIGXFSZ, SIG_IGN);
-  // Not blocking: a named pipe with no reader is refused instead of waited on.
-  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
+  // Open for reading too, to look at the last byte (write only when the file
+  // allows no more); not blocking, so that a named pipe is never waited on.
+  const int flags = O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK;
+  int fd = open(path.c_str(), O_RDWR | flags, 0600);
+  if (fd < 0 && errno == EACCES) fd = open(path.c_str(), O_WRONLY | flags, 0600);
   if (fd < 0) return failure("cannot open it");
   const std::string text = lead_in(fd) + std::string(line);
   std::string error;

@@ -116,13 +116,12 @@ bool is_blank(std::string_view text) {
 std::string format_line(const GameLine& game) {
   const LocalTime& t = game.time;
   char text[160];
-  std::snprintf(text, sizeof text,
-                "%d,%04d-%02d-%02d %02d:%02d:%02d,%s,%d,%s,%lld,%lld.%03lld,%d\n", format_version,
-                t.year, t.month, t.day, t.hour, t.minute, t.second,
-                game.chosen == Direction::up ? "up" : "down", game.end,
-                game.won ? "win" : "lose", static_cast<long long>(game.steps),
-                static_cast<long long>(game.walk_milliseconds / 1000),
-                static_cast<long long>(game.walk_milliseconds % 1000), game.pace);
+  std::snprintf(
+      text, sizeof text, "%d,%04d-%02d-%02d %02d:%02d:%02d,%s,%d,%s,%lld,%lld.%03lld,%d\n",
+      format_version, t.year, t.month, t.day, t.hour, t.minute, t.second,
+      game.chosen == Direction::up ? "up" : "down", game.end, game.won ? "win" : "lose",
+      static_cast<long long>(game.steps), static_cast<long long>(game.walk_milliseconds / 1000),
+      static_cast<long long>(game.walk_milliseconds % 1000), game.pace);
   return text;
 }
 

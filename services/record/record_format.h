@@ -27,9 +27,9 @@ struct LocalTime {
 };
 
 struct GameLine {
-  LocalTime time;                 // when the verdict was shown
+  LocalTime time;  // when the verdict was shown
   Direction chosen = Direction::up;
-  int end = 200;                  // where the walk ended: 200 (top) or -200 (bottom)
+  int end = 200;  // where the walk ended: 200 (top) or -200 (bottom)
   bool won = false;
   int64_t steps = 0;              // steps of the walk
   int64_t walk_milliseconds = 0;  // how long the walk took

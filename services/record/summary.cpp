@@ -63,7 +63,8 @@ std::string current_run(const std::vector<GameLine>& games) {
   const bool won = games.back().won;
   int64_t run = 0;
   for (auto game = games.rbegin(); game != games.rend() && game->won == won; ++game) ++run;
-  std::string text = "Current run: " + (won ? counted(run, "win", "wins") : counted(run, "loss", "losses"));
+  std::string text =
+      "Current run: " + (won ? counted(run, "win", "wins") : counted(run, "loss", "losses"));
   return text + (run > 1 ? " in a row.\n" : ".\n");
 }
 
@@ -97,8 +98,7 @@ std::string games_text(const std::vector<GameLine>& games) {
 
 std::string chance_sentence(int64_t wins, int64_t games) {
   return counted(wins, "win", "wins") + " in " + counted(games, "game", "games") +
-         ": chance alone does this well " + how_often(chance_of_at_least(wins, games), games) +
-         ".";
+         ": chance alone does this well " + how_often(chance_of_at_least(wins, games), games) + ".";
 }
 
 std::string summary_text(const RecordRead& read, const std::string& path) {
