@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
@@ -74,7 +75,26 @@ int child_fd(Stream stream, int terminal_fd, int pipe_fd, int null_fd) {
 
 }  // namespace
 
-ProgramRun::ProgramRun(const ProgramSetup& setup) {
+namespace {
+
+// The setup with a fresh XDG_STATE_HOME, unless it names one, so that no run
+// adds games to the record of the user running the tests.
+ProgramSetup with_state_home(ProgramSetup setup, std::string& state_home) {
+  const bool named = std::any_of(
+      setup.environment.begin(), setup.environment.end(),
+      [](const std::string& variable) { return variable_name(variable) == "XDG_STATE_HOME"; });
+  if (named) return setup;
+  char directory[] = "/tmp/mind_nudge_state_XXXXXX";
+  if (mkdtemp(directory) == nullptr) throw std::runtime_error("mkdtemp failed");
+  state_home = directory;
+  setup.environment.push_back("XDG_STATE_HOME=" + state_home);
+  return setup;
+}
+
+}  // namespace
+
+ProgramRun::ProgramRun(const ProgramSetup& given_setup) {
+  const ProgramSetup setup = with_state_home(given_setup, state_home_);
   const bool on_terminal = setup.input == Stream::terminal || setup.output == Stream::terminal;
   int terminal_master = -1, terminal_slave = -1;
   if (on_terminal && openpty(&terminal_master, &terminal_slave, nullptr, nullptr, nullptr) != 0) {
@@ -127,6 +147,8 @@ void ProgramRun::start_child(const ProgramSetup& setup, int terminal_fd, int inp
 ProgramRun::~ProgramRun() {
   if (running()) stop_child(pid_);
   if (output_fd_ >= 0) close(output_fd_);
+  std::error_code ignored;
+  if (!state_home_.empty()) std::filesystem::remove_all(state_home_, ignored);
 }
 
 std::optional<int> ProgramRun::wait_exit(Milliseconds timeout) {

@@ -23,8 +23,10 @@ struct ProgramSetup {
   std::optional<std::string> display;  // DISPLAY; unset when empty
   Stream input = Stream::null_device;
   Stream output = Stream::null_device;
-  std::string piped_input;               // what a piped standard input holds before it ends
-  std::vector<std::string> environment;  // further NAME=value variables
+  std::string piped_input;  // what a piped standard input holds before it ends
+  // Further NAME=value variables. Without XDG_STATE_HOME among them the
+  // program keeps its record in a directory of its own run, removed after it.
+  std::vector<std::string> environment;
 };
 
 // Standard input and output as given; the display is left to the caller.
@@ -55,6 +57,7 @@ class ProgramRun {
  private:
   void start_child(const ProgramSetup& setup, int terminal_fd, int input_fd, int output_fd);
 
+  std::string state_home_;  // the run's own XDG_STATE_HOME, when it has one
   pid_t pid_ = -1;
   std::optional<int> exit_code_;
   int output_fd_ = -1;  // the terminal's master side or the output pipe
