@@ -116,7 +116,11 @@ void draw_band(const Plot& plot, const std::vector<int64_t>& samples) {
   cairo_close_path(cr);
   set_colour(cr, band);
   cairo_fill(cr);
-  // Half the games: what guessing gives on average.
+}
+
+// Half the games: what guessing gives on average.
+void draw_even_line(const Plot& plot) {
+  cairo_t* cr = plot.cr;
   const double dashes[] = {6.0, 4.0};
   cairo_set_dash(cr, dashes, 2, 0);
   cairo_set_line_width(cr, 1.5);
@@ -201,8 +205,9 @@ std::string write_chart(const std::vector<GameLine>& games, const std::string& p
   cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   const Plot plot{cr, static_cast<double>(played), most_wins * 1.05};
   const std::vector<int64_t> samples = sampled_games(played);
-  draw_axes(plot);
   draw_band(plot, samples);
+  draw_axes(plot);
+  draw_even_line(plot);
   draw_wins(plot, games, samples);
   draw_legend(plot);
   cairo_destroy(cr);
