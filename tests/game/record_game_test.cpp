@@ -2,7 +2,6 @@
 // the tally to the title; a game stopped during its walk adds nothing.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -12,6 +11,7 @@
 #include "services/record/record_reader.h"
 #include "tests/game/steering_clock.h"
 #include "tests/support/fresh_run.h"
+#include "tests/support/temporary_directory.h"
 
 namespace {
 
@@ -22,16 +22,10 @@ constexpr platform::PcKey enter{13, 0};
 class RecordGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/record_game_XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    directory_ = name;
     record::reset_session();
     record::keep_in(directory_ + "/record.csv");
   }
-  void TearDown() override {
-    record::reset_session();
-    std::filesystem::remove_all(directory_);
-  }
+  void TearDown() override { record::reset_session(); }
 
   void type(std::string_view text) {
     for (char c : text)
@@ -43,7 +37,8 @@ class RecordGame : public ::testing::Test {
   record::RecordRead record_read() { return record::read_record(directory_ + "/record.csv"); }
 
   platform::headless::HeadlessBackend& backend_ = test_support::fresh_run();
-  std::string directory_;
+  test_support::TemporaryDirectory temporary_{"record_game"};
+  std::string directory_ = temporary_.path();
 };
 
 TEST_F(RecordGame, TwoGamesTwoLines) {

@@ -16,14 +16,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "services/record/record_reader.h"
+#include "tests/support/temporary_directory.h"
 
 namespace {
 
 using record::Direction;
 using record::GameLine;
+using test_support::file_text;
 
 std::string line_of_game(int64_t steps) {
   GameLine game;
@@ -37,15 +38,18 @@ std::string line_of_game(int64_t steps) {
   return record::format_line(game);
 }
 
-std::string file_text(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 void write_file(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
+}
+
+// After one whole game and one damaged line, a game of `steps` steps is
+// appended and read back whole, as the second game.
+void expect_next_game_whole(const std::string& path, int64_t steps) {
+  ASSERT_EQ(record::append_line(path, line_of_game(steps)), "");
+  const record::RecordRead read = record::read_record(path);
+  ASSERT_EQ(read.games.size(), 2u);
+  EXPECT_EQ(read.games[1].steps, steps);
+  EXPECT_EQ(read.damaged_lines, 1);
 }
 
 // Runs `body` in a child process; its exit code.
@@ -59,19 +63,9 @@ int in_child(const std::function<int()>& body) {
 
 class RecordFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/record_test_XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    directory_ = name;
-    path_ = directory_ + "/record.csv";
-  }
-  void TearDown() override {
-    chmod(directory_.c_str(), 0700);
-    std::filesystem::remove_all(directory_);
-  }
-
-  std::string directory_;
-  std::string path_;
+  test_support::TemporaryDirectory temporary_{"record_test"};
+  std::string directory_ = temporary_.path();
+  std::string path_ = directory_ + "/record.csv";
 };
 
 TEST_F(RecordFile, ANewFileStartsWithTheHeaderAndIsTheOwnersOnly) {
@@ -106,11 +100,7 @@ TEST_F(RecordFile, ADamagedLastLineStaysApartFromTheNextGame) {
   EXPECT_EQ(damaged.games.size(), 1u);
   EXPECT_EQ(damaged.damaged_lines, 1);
 
-  ASSERT_EQ(record::append_line(path_, line_of_game(204)), "");
-  const record::RecordRead read = record::read_record(path_);
-  ASSERT_EQ(read.games.size(), 2u);
-  EXPECT_EQ(read.games[1].steps, 204);
-  EXPECT_EQ(read.damaged_lines, 1);
+  expect_next_game_whole(path_, 204);
 }
 
 TEST_F(RecordFile, TwoProcessesAtOnceNeverMixTheirLines) {
@@ -187,11 +177,7 @@ TEST_F(RecordFile, AFullDiskLeavesAPartLineThatTheNextGameStepsOver) {
             0);
   EXPECT_EQ(std::filesystem::file_size(path_), size + 10);
 
-  ASSERT_EQ(record::append_line(path_, line_of_game(206)), "");
-  const record::RecordRead read = record::read_record(path_);
-  ASSERT_EQ(read.games.size(), 2u);
-  EXPECT_EQ(read.games[1].steps, 206);
-  EXPECT_EQ(read.damaged_lines, 1);
+  expect_next_game_whole(path_, 206);
 }
 
 TEST_F(RecordFile, ReadingWhatIsNotARecord) {

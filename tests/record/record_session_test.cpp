@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "services/record/record_place.h"
 #include "services/record/record_reader.h"
 #include "tests/support/fresh_run.h"
+#include "tests/support/temporary_directory.h"
 
 namespace {
 
@@ -21,16 +21,10 @@ using record::Direction;
 
 class RecordSession : public ::testing::Test {
  protected:
-  void SetUp() override {
-    record::reset_session();
-    char name[] = "/tmp/record_session_XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    directory_ = name;
-  }
+  void SetUp() override { record::reset_session(); }
   void TearDown() override {
     record::reset_session();
     clock_random::set_pace(0);
-    std::filesystem::remove_all(directory_);
   }
 
   // One game: up or down chosen, the walk ending at `end`.
@@ -40,7 +34,8 @@ class RecordSession : public ::testing::Test {
   }
 
   platform::headless::HeadlessBackend& backend_ = test_support::fresh_run();
-  std::string directory_;
+  test_support::TemporaryDirectory temporary_{"record_session"};
+  std::string directory_ = temporary_.path();
 };
 
 TEST_F(RecordSession, EachFinishedGameIsOneLineAndTheTitleCarriesTheTally) {

@@ -8,11 +8,14 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/temporary_directory.h"
+
 namespace {
+
+using test_support::file_text;
 
 struct ProgramResult {
   int code = -1;
@@ -61,13 +64,6 @@ ProgramResult run_program(std::vector<std::string> arguments, const std::string&
   return run;
 }
 
-std::string file_text(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 constexpr const char* fixture =
     "version,local_time,chosen,end,verdict,steps,walk_seconds,pace\n"
     "1,2026-12-20 20:01:02,up,200,win,31022,3.102,10000\n"
@@ -82,17 +78,11 @@ constexpr const char* fixture =
 
 class StatsCommand : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/stats_command_XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    directory_ = name;
-    record_ = directory_ + "/record.csv";
-    std::ofstream(record_, std::ios::binary) << fixture;
-  }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
+  void SetUp() override { std::ofstream(record_, std::ios::binary) << fixture; }
 
-  std::string directory_;
-  std::string record_;
+  test_support::TemporaryDirectory temporary_{"stats_command"};
+  std::string directory_ = temporary_.path();
+  std::string record_ = directory_ + "/record.csv";
 };
 
 TEST_F(StatsCommand, TheSummaryOfASmallRecord) {

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
@@ -79,15 +78,14 @@ namespace {
 
 // The setup with a fresh XDG_STATE_HOME, unless it names one, so that no run
 // adds games to the record of the user running the tests.
-ProgramSetup with_state_home(ProgramSetup setup, std::string& state_home) {
+ProgramSetup with_state_home(ProgramSetup setup,
+                             std::unique_ptr<test_support::TemporaryDirectory>& state_home) {
   const bool named = std::any_of(
       setup.environment.begin(), setup.environment.end(),
       [](const std::string& variable) { return variable_name(variable) == "XDG_STATE_HOME"; });
   if (named) return setup;
-  char directory[] = "/tmp/mind_nudge_state_XXXXXX";
-  if (mkdtemp(directory) == nullptr) throw std::runtime_error("mkdtemp failed");
-  state_home = directory;
-  setup.environment.push_back("XDG_STATE_HOME=" + state_home);
+  state_home = std::make_unique<test_support::TemporaryDirectory>("mind_nudge_state");
+  setup.environment.push_back("XDG_STATE_HOME=" + state_home->path());
   return setup;
 }
 
@@ -147,8 +145,6 @@ void ProgramRun::start_child(const ProgramSetup& setup, int terminal_fd, int inp
 ProgramRun::~ProgramRun() {
   if (running()) stop_child(pid_);
   if (output_fd_ >= 0) close(output_fd_);
-  std::error_code ignored;
-  if (!state_home_.empty()) std::filesystem::remove_all(state_home_, ignored);
 }
 
 std::optional<int> ProgramRun::wait_exit(Milliseconds timeout) {

@@ -4,10 +4,12 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/temporary_directory.h"
 #include "tests/window/polling.h"
 
 namespace window_test {
@@ -57,7 +59,8 @@ class ProgramRun {
  private:
   void start_child(const ProgramSetup& setup, int terminal_fd, int input_fd, int output_fd);
 
-  std::string state_home_;  // the run's own XDG_STATE_HOME, when it has one
+  // The run's own XDG_STATE_HOME, when the setup names none.
+  std::unique_ptr<test_support::TemporaryDirectory> state_home_;
   pid_t pid_ = -1;
   std::optional<int> exit_code_;
   int output_fd_ = -1;  // the terminal's master side or the output pipe

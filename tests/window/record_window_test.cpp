@@ -3,32 +3,24 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "tests/support/temporary_directory.h"
 #include "tests/window/game_screens.h"
 #include "tests/window/window_session.h"
 
 namespace window_test {
 namespace {
 
-std::string file_text(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using test_support::file_text;
 
 constexpr std::string_view header =
     "version,local_time,chosen,end,verdict,steps,walk_seconds,pace\n";
 
 TEST(RecordWindow, OneGameAddsOneLineAndTheTitleItsTally) {
-  char name[] = "/tmp/record_window_XXXXXX";
-  ASSERT_NE(mkdtemp(name), nullptr);
-  const std::string state_home = name;
+  const test_support::TemporaryDirectory temporary("record_window");
+  const std::string state_home = temporary.path();
   const std::string record = state_home + "/mind-nudge/record.csv";
   ProgramSetup setup;
   setup.environment = {"XDG_STATE_HOME=" + state_home};
@@ -62,7 +54,6 @@ TEST(RecordWindow, OneGameAddsOneLineAndTheTitleItsTally) {
   struct stat status {};
   ASSERT_EQ(stat((state_home + "/mind-nudge").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0700u);
-  std::filesystem::remove_all(state_home);
 }
 
 }  // namespace
