@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "services/record/chance.h"
 
@@ -87,7 +88,7 @@ void draw_axes(const Plot& plot) {
   text_at(cr, "games played", (left + right) / 2, chart_height - 18, 0.5);
   cairo_save(cr);
   cairo_translate(cr, 22, (top + bottom) / 2);
-  cairo_rotate(cr, -M_PI / 2);
+  cairo_rotate(cr, -std::numbers::pi / 2);
   text_at(cr, "wins", 0, 0, 0.5);
   cairo_restore(cr);
   cairo_set_font_size(cr, 16);
