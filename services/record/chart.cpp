@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 #include <fcntl.h>
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -214,6 +215,10 @@ std::string write_chart(const std::vector<GameLine>& games, const std::string& p
   cairo_destroy(cr);
   const std::string error = write_png(surface, path);
   cairo_surface_destroy(surface);
+  // The font caches go too, cairo's and the font configuration's: the chart
+  // is drawn once, just before the end.
+  cairo_debug_reset_static_data();
+  FcFini();
   return error;
 }
 
