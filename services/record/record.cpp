@@ -1,5 +1,6 @@
 #include "services/record/record.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -12,6 +13,7 @@
 namespace record {
 namespace {
 
+// The walk is timed by the machine's steady clock, holds included.
 using Clock = std::chrono::steady_clock;
 
 enum class Keeping : uint8_t { off, default_file, named_file };
