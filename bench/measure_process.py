@@ -221,8 +221,9 @@ def main():
         terminal, terminal_side = pty.openpty()
 
         started = time.monotonic()
-        game = subprocess.Popen([PROGRAM], stdin=terminal_side, stdout=terminal_side,
-                                env={**os.environ, "DISPLAY": DISPLAY})
+        # No measurement adds games to the record of the user running it.
+        game = subprocess.Popen([PROGRAM, "--no-record"], stdin=terminal_side,
+                                stdout=terminal_side, env={**os.environ, "DISPLAY": DISPLAY})
         os.close(terminal_side)
         shown = wait_for(lambda: any(pixel(display, root, x, y) == MAGENTA
                                      for x, y in title_probe), 5)

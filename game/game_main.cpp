@@ -9,6 +9,7 @@
 #include "services/input/pause.h"
 #include "services/input/text_helpers.h"
 #include "services/lifecycle/lifecycle.h"
+#include "services/record/record.h"
 #include "services/screen/screen.h"
 
 namespace game {
@@ -69,10 +70,13 @@ void show_field() {
   screen::print_line(texts::stats_label);
 }
 
-void walk() {
+// The walk; returns its number of steps.
+int64_t walk() {
   step(site::walk_loop_head);
-  while (walk_step()) {
-  }
+  record::walk_started();
+  int64_t steps = 1;
+  while (walk_step()) ++steps;
+  return steps;
 }
 
 // The verdict's three tests, each a step of its own; true for a win.
@@ -86,14 +90,23 @@ bool player_won() {
   return v.position != -200.0f;
 }
 
-void show_verdict() {
-  if (player_won()) {
+// The finished game goes to the record, outside the game's picture.
+void record_game(bool won, int64_t steps) {
+  const GameVariables& v = variables();
+  const auto chosen = v.chosen_direction == 1.0f ? record::Direction::down : record::Direction::up;
+  record::game_finished({chosen, v.position == 200.0f ? 200 : -200, won, steps});
+}
+
+void show_verdict(int64_t steps) {
+  const bool won = player_won();
+  if (won) {
     step(site::print_win);
     screen::print_line(texts::win_text);
   } else {
     step(site::print_lose);
     screen::print_line(texts::lose_text);
   }
+  record_game(won, steps);
 }
 
 // The replay question; true when the player asks for another game.
@@ -116,8 +129,7 @@ void game_main() {
     show_title();
     ask_direction();
     show_field();
-    walk();
-    show_verdict();
+    show_verdict(walk());
   } while (wants_another_game());
   lifecycle::set_code_site(site::end_program);
   lifecycle::end_program();

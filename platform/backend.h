@@ -22,6 +22,7 @@ class Backend {
   virtual void start_ticks() = 0;  // calls deliver_tick() from then on
   virtual TimeOfDay time_of_day() = 0;
   virtual void bell() = 0;
+  virtual void set_title(const std::string& title) = 0;
   virtual bool stdin_is_console() = 0;
   virtual bool stdout_is_console() = 0;
   virtual bool stdout_is_terminal() = 0;

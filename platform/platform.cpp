@@ -67,6 +67,9 @@ TimeOfDay time_of_day() {
 void bell() {
   current_backend->bell();
 }
+void set_title(const std::string& title) {
+  current_backend->set_title(title);
+}
 
 bool stdin_is_console() {
   return current_backend->stdin_is_console();

@@ -40,6 +40,8 @@ void set_tick_hook(TickHook hook);
 void start_ticks();       // starts the 1,193,182 / 65,536 Hz tick; called by the first pause
 TimeOfDay time_of_day();  // the local time of day
 void bell();              // one short sound; returns at once
+// The window's title, outside the picture; the picture is not changed.
+void set_title(const std::string& title);
 
 bool stdin_is_console();    // standard input is a terminal or the null device (found at start)
 bool stdout_is_console();   // the same for standard output

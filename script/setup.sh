@@ -4,7 +4,7 @@
 
 # Packages needed to build and play.
 build_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libfreetype-dev
-  fonts-pc fonts-pc-extra libpng-dev)
+  fonts-pc fonts-pc-extra libpng-dev libboost-math-dev libcairo2-dev)
 # Packages needed only to test: the test and benchmark libraries, the format
 # checker, clang for the fuzzers, the X tools of the real-window tests, and
 # cairo with a font for the walk simulation's histogram.

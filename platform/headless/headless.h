@@ -31,6 +31,7 @@ class HeadlessBackend final : public Backend {
   void start_ticks() override { ticks_started_ = true; }
   TimeOfDay time_of_day() override;
   void bell() override { ++bells_; }
+  void set_title(const std::string& title) override { title_ = title; }
   bool stdin_is_console() override { return stdin_console_; }
   bool stdout_is_console() override { return stdout_console_; }
   // The headless console stands for a terminal beside the window, so reports
@@ -77,6 +78,8 @@ class HeadlessBackend final : public Backend {
   void keep_stdin_open() { stdin_open_ = true; }
   const std::string& stdout_text() const { return stdout_; }
   int bells() const { return bells_; }
+  // The window title the program last asked for; empty when it asked none.
+  const std::string& title() const { return title_; }
   // Called whenever the program starts to wait, to look at the screen then.
   void set_wait_observer(std::function<void()> observer) { wait_observer_ = std::move(observer); }
 
@@ -105,6 +108,7 @@ class HeadlessBackend final : public Backend {
   std::optional<uint64_t> stdin_wait_start_;
   std::string stdout_;
   int bells_ = 0;
+  std::string title_;
 };
 
 // Installs a fresh headless backend: framebuffer, queue, hooks and the end

@@ -5,6 +5,7 @@
 #include "platform/backend.h"
 #include "platform/sdl/key_events.h"
 #include "platform/sdl/main_wake.h"
+#include "platform/sdl/window_title.h"
 #include "platform/sdl/x11_errors.h"
 
 namespace platform::sdl {
@@ -86,6 +87,7 @@ void run_event_loop(EventLoop& loop, const std::atomic<bool>& program_ended) {
     }
     if (loop.full_screen_toggle_due && !program_ended.load()) toggle_full_screen(loop.window);
     loop.full_screen_toggle_due = false;
+    apply_requested_title(loop.window.window);
     close_quiet_bell(loop.bell);
     if (Clock::now() >= next_frame) {
       moving = present_if_changed(loop.presenter);

@@ -1,6 +1,7 @@
 #pragma once
 // Waking the main thread from the others through SDL's event queue: when the
-// program has ended, and when the picture changed since it was last shown.
+// program has ended, when the picture changed since it was last shown, and
+// when the window's title is to change.
 // The main thread sleeps between events, so this is how a new picture gets
 // shown without the main thread polling for it.
 
@@ -10,7 +11,7 @@
 
 namespace platform::sdl {
 
-enum class MainWake : Sint32 { picture_changed, program_ended };
+enum class MainWake : Sint32 { picture_changed, program_ended, title_changed };
 
 // Any thread.
 void wake_main_thread(MainWake reason);

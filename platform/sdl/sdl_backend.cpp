@@ -18,6 +18,7 @@
 #include "platform/sdl/signals.h"
 #include "platform/sdl/ticker.h"
 #include "platform/sdl/window.h"
+#include "platform/sdl/window_title.h"
 #include "platform/sdl/x11_errors.h"
 
 namespace platform::sdl {
@@ -65,6 +66,9 @@ class SdlBackend final : public Backend {
   void start_ticks() override { start_ticker(ticker_); }
   TimeOfDay time_of_day() override { return local_time_of_day(clock_); }
   void bell() override { ring_bell(bell_); }
+  void set_title(const std::string& title) override {
+    if (display_open_) request_title(title);
+  }
   bool stdin_is_console() override { return stdin_console_; }
   bool stdout_is_console() override { return stdout_console_; }
   bool stdout_is_terminal() override { return stdout_terminal_; }

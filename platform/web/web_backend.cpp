@@ -38,6 +38,7 @@ EM_JS(void, page_request_frame, (), { Module.mnRequestFrame(); });
 EM_JS(void, page_bell, (), { Module.mnBell(); });
 EM_JS(void, page_write_stdout, (int byte), { Module.mnWriteStdout(byte); });
 EM_JS(void, page_program_ended, (int code), { Module.mnEnded(code); });
+EM_JS(void, page_set_title, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(int, page_local_milliseconds, (), {
   const now = new Date();
   return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 +
@@ -61,6 +62,7 @@ class WebBackend final : public Backend {
   void start_ticks() override { start_schedule(ticks_, emscripten_get_now()); }
   TimeOfDay time_of_day() override;
   void bell() override { page_bell(); }
+  void set_title(const std::string& title) override { page_set_title(title.c_str()); }
   bool stdin_is_console() override { return true; }
   bool stdout_is_console() override { return true; }
   bool stdout_is_terminal() override { return false; }

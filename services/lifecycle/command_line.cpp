@@ -26,6 +26,25 @@ std::string ask_version(CommandLine& command_line, std::string_view) {
   if (command_line.action != CommandAction::help) command_line.action = CommandAction::version;
   return {};
 }
+std::string ask_stats(CommandLine& command_line, std::string_view) {
+  if (command_line.action == CommandAction::play) command_line.action = CommandAction::stats;
+  return {};
+}
+std::string set_record_file(CommandLine& command_line, std::string_view file) {
+  if (file.empty()) return "needs a file name";
+  command_line.record = RecordChoice::named_file;
+  command_line.record_file = file;
+  return {};
+}
+std::string set_no_record(CommandLine& command_line, std::string_view) {
+  command_line.record = RecordChoice::none;
+  return {};
+}
+std::string set_chart_file(CommandLine& command_line, std::string_view file) {
+  if (file.empty()) return "needs a file name";
+  command_line.chart_file = file;
+  return {};
+}
 
 std::string ask_whole_factors(CommandLine& command_line, std::string_view) {
   command_line.whole_factors = true;
@@ -59,7 +78,23 @@ constexpr Option options[] = {
      "in full screen, enlarge by whole factors only"},
     {"pace", "", true, ask_pace, "N", "run the walk at N steps a second (1 to 1000000)"},
     {"unpaced", "", false, ask_unpaced, "", "run the walk as fast as it goes, on the fine clock"},
+    {"record", "", true, set_record_file, "FILE", "keep the record of finished games in FILE"},
+    {"no-record", "", false, set_no_record, "", "keep no record of this session's games"},
+    {"stats", "", false, ask_stats, "", "compare the recorded games with chance, and exit"},
+    {"chart", "", true, set_chart_file, "FILE", "with --stats: also draw the record as a PNG"},
 };
+
+// Options that make no sense together; the reason, or an empty text.
+std::string conflict(const CommandLine& command_line, bool record_named, bool record_refused) {
+  if (command_line.action != CommandAction::play && command_line.action != CommandAction::stats)
+    return {};
+  if (record_named && record_refused) return "options --record and --no-record cannot go together";
+  const bool stats = command_line.action == CommandAction::stats;
+  if (stats && record_refused)
+    return "option --stats reads the record: it cannot go with --no-record";
+  if (!stats && !command_line.chart_file.empty()) return "option --chart goes with --stats";
+  return {};
+}
 
 const Option* find_long(std::string_view name) {
   for (const Option& option : options)
@@ -81,6 +116,7 @@ std::string quoted(std::string_view text) {
 
 CommandLineRead read_command_line(std::span<const char* const> arguments) {
   CommandLineRead read;
+  bool record_named = false, record_refused = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
     const Option* option = nullptr;
@@ -118,7 +154,10 @@ CommandLineRead read_command_line(std::span<const char* const> arguments) {
       read.error = "option --" + std::string(option->name) + ": " + refused;
       return read;
     }
+    record_named |= option->apply == set_record_file;
+    record_refused |= option->apply == set_no_record;
   }
+  read.error = conflict(read.command_line, record_named, record_refused);
   return read;
 }
 
@@ -150,6 +189,9 @@ std::string usage_text() {
       "  Ctrl+Break, Ctrl+C    stop the program (\"*Break*\")\n"
       "  Pause, Ctrl+Num Lock  hold the game until the next key\n"
       "  Alt+Enter             full screen on or off\n"
+      "\n"
+      "Every finished game is recorded in $XDG_STATE_HOME/mind-nudge/record.csv\n"
+      "(~/.local/state/mind-nudge/record.csv when XDG_STATE_HOME is unset).\n"
       "\n"
       "The manual: man 6 mind-nudge\n";
   return text;

@@ -14,13 +14,24 @@ enum class CommandAction {
   play,     // open the window and play
   help,     // print the usage summary
   version,  // print the name and version
+  stats,    // print the summary of the record (and draw its chart)
+};
+
+// Where the finished games are recorded.
+enum class RecordChoice {
+  default_file,  // the default place
+  named_file,    // the file in record_file
+  none,          // nowhere
 };
 
 struct CommandLine {
   CommandAction action = CommandAction::play;
-  bool whole_factors = false;  // full screen enlarges the picture by whole factors only
+  bool whole_factors = false;             // full screen enlarges the picture by whole factors only
   int pace = clock_random::default_pace;  // steps of the walk a second; 0: unpaced
   bool pace_given = false;                // --pace or --unpaced was read
+  RecordChoice record = RecordChoice::default_file;
+  std::string record_file;  // --record's file
+  std::string chart_file;   // --chart's file; empty when no chart is asked for
 };
 
 // The command line read, or the one-line reason it was refused.

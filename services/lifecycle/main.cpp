@@ -11,6 +11,7 @@
 #include "services/clock_random/pace.h"
 #include "services/lifecycle/command_line.h"
 #include "services/lifecycle/lifecycle.h"
+#include "services/lifecycle/stats_command.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     case lifecycle::CommandAction::version:
       std::puts(lifecycle::version_text().c_str());
       return 0;
+    case lifecycle::CommandAction::stats:
+      return lifecycle::print_stats(read.command_line);
     case lifecycle::CommandAction::play:
       break;
   }
@@ -42,5 +45,6 @@ int main(int argc, char** argv) {
                 static_cast<size_t>(desktop::window_icon_size * desktop::window_icon_size)),
       desktop::window_icon_size, read.command_line.whole_factors};
   clock_random::set_pace(read.command_line.pace);
+  lifecycle::choose_record(read.command_line);
   return platform::sdl::run([] { lifecycle::program_start(game::module()); });
 }

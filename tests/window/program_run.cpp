@@ -95,7 +95,25 @@ void read_available(int fd, std::string& text) {
 
 }  // namespace
 
-ProgramRun::ProgramRun(const ProgramSetup& setup) {
+namespace {
+
+// The setup with a fresh XDG_STATE_HOME, unless it names one, so that no run
+// adds games to the record of the user running the tests.
+ProgramSetup with_state_home(ProgramSetup setup,
+                             std::unique_ptr<test_support::TemporaryDirectory>& state_home) {
+  const bool named = std::any_of(
+      setup.environment.begin(), setup.environment.end(),
+      [](const std::string& variable) { return variable_name(variable) == "XDG_STATE_HOME"; });
+  if (named) return setup;
+  state_home = std::make_unique<test_support::TemporaryDirectory>("mind_nudge_state");
+  setup.environment.push_back("XDG_STATE_HOME=" + state_home->path());
+  return setup;
+}
+
+}  // namespace
+
+ProgramRun::ProgramRun(const ProgramSetup& given_setup) {
+  const ProgramSetup setup = with_state_home(given_setup, state_home_);
   const bool on_terminal = setup.input == Stream::terminal || setup.output == Stream::terminal ||
                            setup.error == Stream::terminal;
   int terminal_master = -1, terminal_slave = -1;

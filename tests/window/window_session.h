@@ -57,6 +57,8 @@ class WindowSession {
   }
   void request_close();
   Window window() const { return window_; }
+  // The window's title now; nullopt once the window is gone.
+  std::optional<std::string> title() { return display_.window_name(window_); }
   void resize(int width, int height) { display_.resize(window_, width, height); }
   std::optional<int> wait_exit(Milliseconds timeout) { return program_.wait_exit(timeout); }
   // Answers the key wait after a break or a report: a key now and then until

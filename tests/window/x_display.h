@@ -40,6 +40,8 @@ class XDisplay {
 
   // A viewable window whose name (WM_NAME or _NET_WM_NAME) is `title`.
   std::optional<Window> find_window(std::string_view title);
+  // The window's name (its title); nullopt when it has none or is gone.
+  std::optional<std::string> window_name(Window window);
   // Gives `window` the keyboard focus and puts the pointer over it.
   void focus(Window window);
   // Nullopt once the window is gone.
@@ -78,7 +80,6 @@ class XDisplay {
   void send_key(KeyCode code, KeyMotion motion);
   void type_character(char character);
   void press_named(std::string_view name);
-  std::optional<std::string> window_name(Window window);
   std::optional<Window> find_below(Window parent, std::string_view title);
 
   Display* display_ = nullptr;

@@ -1,0 +1,74 @@
+#include "services/lifecycle/stats_command.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "services/record/chart.h"
+#include "services/record/record.h"
+#include "services/record/record_place.h"
+#include "services/record/record_reader.h"
+#include "services/record/summary.h"
+
+namespace lifecycle {
+namespace {
+
+// Exit code of a record or chart that cannot be read or written.
+constexpr int failed = 1;
+
+int refuse(const char* what, const std::string& path, const std::string& why) {
+  std::fprintf(stderr, "mind-nudge: %s %s: %s\n", what, path.c_str(), why.c_str());
+  return failed;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+int draw_chart(const record::RecordRead& read, const std::string& record_path,
+               const std::string& chart_path) {
+  const char* what = "cannot draw the chart in";
+  if (read.games.empty()) return refuse(what, chart_path, "the record holds no games");
+  if (same_file(chart_path, record_path)) return refuse(what, chart_path, "that is the record");
+  if (std::string error = record::write_chart(read.games, chart_path); !error.empty())
+    return refuse(what, chart_path, error);
+  std::printf("The chart is in %s.\n", chart_path.c_str());
+  return 0;
+}
+
+}  // namespace
+
+void choose_record(const CommandLine& command_line) {
+  switch (command_line.record) {
+    case RecordChoice::default_file:
+      record::keep_in_default_file();
+      break;
+    case RecordChoice::named_file:
+      record::keep_in(command_line.record_file);
+      break;
+    case RecordChoice::none:
+      record::keep_nowhere();
+      break;
+  }
+}
+
+int print_stats(const CommandLine& command_line) {
+  const record::PlaceFound place = command_line.record == RecordChoice::named_file
+                                       ? record::PlaceFound{command_line.record_file, {}}
+                                       : record::default_record_file();
+  if (place.path.empty()) {
+    std::fprintf(stderr, "mind-nudge: no record to read: %s\n", place.error.c_str());
+    return failed;
+  }
+  const record::RecordRead read = record::read_record(place.path);
+  if (read.status == record::ReadStatus::unreadable)
+    return refuse("cannot read the record", place.path, read.error);
+  std::fputs(record::summary_text(read, place.path).c_str(), stdout);
+  if (command_line.chart_file.empty()) return 0;
+  return draw_chart(read, place.path, command_line.chart_file);
+}
+
+}  // namespace lifecycle

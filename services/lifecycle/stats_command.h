@@ -1,0 +1,17 @@
+#pragma once
+// The record's side of the command line: where this session's games go, and
+// --stats, which prints the summary of the record (and draws its chart)
+// without opening a window.
+
+#include "services/lifecycle/command_line.h"
+
+namespace lifecycle {
+
+// Tells the record where this session's finished games go.
+void choose_record(const CommandLine& command_line);
+
+// Prints the summary of the record that the command line names and writes
+// the chart it asks for; returns the exit code.
+int print_stats(const CommandLine& command_line);
+
+}  // namespace lifecycle

@@ -1,0 +1,58 @@
+#pragma once
+// One line of the record: a finished game written as a line of CSV, and read
+// back. The columns and their rules are in docs/record-format.md.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace record {
+
+// The format of the lines this program writes; the first column of every line.
+inline constexpr int format_version = 1;
+// The first line of a record file, naming the columns.
+inline constexpr std::string_view header_line =
+    "version,local_time,chosen,end,verdict,steps,walk_seconds,pace";
+
+enum class Direction : uint8_t { up, down };
+
+// A local date and time to the second.
+struct LocalTime {
+  int year = 1970;
+  int month = 1;
+  int day = 1;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+struct GameLine {
+  LocalTime time;  // when the verdict was shown
+  Direction chosen = Direction::up;
+  int end = 200;  // where the walk ended: 200 (top) or -200 (bottom)
+  bool won = false;
+  int64_t steps = 0;              // steps of the walk
+  int64_t walk_milliseconds = 0;  // how long the walk took
+  int pace = 0;                   // steps a second; 0 for the unpaced walk
+};
+
+// The line with its line end.
+std::string format_line(const GameLine& game);
+
+enum class LineKind : uint8_t {
+  game,     // a game, in `game`
+  header,   // a header line (of any version)
+  blank,    // nothing but blanks
+  newer,    // a line of a later format than this program reads
+  damaged,  // anything else
+};
+
+struct ParsedLine {
+  LineKind kind = LineKind::damaged;
+  GameLine game;
+};
+
+// One line without its line end ("\r" before it is allowed).
+ParsedLine parse_line(std::string_view text);
+
+}  // namespace record

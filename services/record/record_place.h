@@ -1,0 +1,26 @@
+#pragma once
+// Where the record is kept when the command line names no file:
+// $XDG_STATE_HOME/mind-nudge/record.csv, or ~/.local/state/mind-nudge/record.csv
+// when XDG_STATE_HOME is unset, empty or not an absolute path.
+
+#include <string>
+
+namespace record {
+
+struct PlaceFound {
+  std::string path;   // the record file's path; empty when none can be named
+  std::string error;  // why not
+};
+
+// The default record file, from the environment's XDG_STATE_HOME and HOME
+// (nullptr when unset).
+PlaceFound default_record_file(const char* state_home, const char* home);
+
+// The same from the process's environment.
+PlaceFound default_record_file();
+
+// Creates the directories of `file`'s path that are missing, each readable
+// by its owner only; returns why not, or an empty text.
+std::string make_record_directories(const std::string& file);
+
+}  // namespace record

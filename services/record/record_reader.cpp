@@ -1,0 +1,97 @@
+#include "services/record/record_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace record {
+namespace {
+
+// A line longer than any this program writes is damaged: its bytes are not
+// kept beyond this.
+constexpr size_t longest_line = 256;
+
+struct LineCollector {
+  RecordRead& read;
+  std::string line;
+  bool too_long = false;
+};
+
+void take_line(LineCollector& collector) {
+  const ParsedLine parsed =
+      collector.too_long ? ParsedLine{LineKind::damaged, {}} : parse_line(collector.line);
+  switch (parsed.kind) {
+    case LineKind::game:
+      collector.read.games.push_back(parsed.game);
+      break;
+    case LineKind::newer:
+      ++collector.read.newer_lines;
+      break;
+    case LineKind::damaged:
+      ++collector.read.damaged_lines;
+      break;
+    case LineKind::header:
+    case LineKind::blank:
+      break;
+  }
+  collector.line.clear();
+  collector.too_long = false;
+}
+
+void take_bytes(LineCollector& collector, const char* bytes, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (bytes[i] == '\n') {
+      take_line(collector);
+    } else if (collector.line.size() < longest_line) {
+      collector.line.push_back(bytes[i]);
+    } else {
+      collector.too_long = true;
+    }
+  }
+}
+
+RecordRead unreadable(std::string why) {
+  RecordRead read;
+  read.status = ReadStatus::unreadable;
+  read.error = std::move(why);
+  return read;
+}
+
+}  // namespace
+
+RecordRead read_record(const std::string& path) {
+  // Not blocking, so that a named pipe at the path is refused, not waited on.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT) return RecordRead{ReadStatus::missing, {}, {}, 0, 0};
+    return unreadable(std::strerror(errno));
+  }
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    return unreadable("not a regular file");
+  }
+  RecordRead read;
+  LineCollector collector{read, {}, false};
+  char buffer[65536];
+  for (;;) {
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count == 0) break;
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      const std::string why = std::strerror(errno);
+      close(fd);
+      return unreadable(why);
+    }
+    take_bytes(collector, buffer, static_cast<size_t>(count));
+  }
+  close(fd);
+  // A last line without its line end counts like any other.
+  if (!collector.line.empty() || collector.too_long) take_line(collector);
+  return read;
+}
+
+}  // namespace record

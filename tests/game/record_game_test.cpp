@@ -1,0 +1,74 @@
+// A whole game and the record: a game whose verdict is shown adds one line and
+// the tally to the title; a game stopped during its walk adds nothing.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game/game.h"
+#include "services/lifecycle/lifecycle.h"
+#include "services/record/record.h"
+#include "services/record/record_reader.h"
+#include "tests/game/steering_clock.h"
+#include "tests/support/fresh_run.h"
+#include "tests/support/temporary_directory.h"
+
+namespace {
+
+using game_test::Direction;
+
+constexpr platform::PcKey enter{13, 0};
+
+class RecordGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    record::reset_session();
+    record::keep_in(directory_ + "/record.csv");
+  }
+  void TearDown() override { record::reset_session(); }
+
+  void type(std::string_view text) {
+    for (char c : text)
+      backend_.type(c == '\n' ? enter : platform::PcKey{static_cast<uint8_t>(c), 0});
+  }
+  int play() {
+    return platform::headless::run([] { lifecycle::program_start(game::module()); });
+  }
+  record::RecordRead record_read() { return record::read_record(directory_ + "/record.csv"); }
+
+  platform::headless::HeadlessBackend& backend_ = test_support::fresh_run();
+  test_support::TemporaryDirectory temporary_{"record_game"};
+  std::string directory_ = temporary_.path();
+};
+
+TEST_F(RecordGame, TwoGamesTwoLines) {
+  game_test::steer_walk(backend_, game_test::always(Direction::up));
+  type("d\np\nu\nq\n");
+  EXPECT_EQ(play(), 0);
+  const record::RecordRead read = record_read();
+  ASSERT_EQ(read.games.size(), 2u);
+  EXPECT_EQ(read.damaged_lines, 0);
+  EXPECT_EQ(read.games[0].chosen, record::Direction::down);
+  EXPECT_EQ(read.games[0].end, 200);
+  EXPECT_FALSE(read.games[0].won);
+  EXPECT_EQ(read.games[0].steps, 200);  // straight up
+  EXPECT_EQ(read.games[1].chosen, record::Direction::up);
+  EXPECT_TRUE(read.games[1].won);
+  EXPECT_EQ(backend_.title(), "Mind-Nudge - 1 of 2 won");
+}
+
+TEST_F(RecordGame, AGameStoppedDuringItsWalkIsNotRecorded) {
+  // Ctrl+Break goes down at the 300th step of a walk that wanders.
+  game_test::steer_walk(backend_, [this](int step) {
+    if (step == 300) backend_.press({platform::KeyKind::pause, true, false, false});
+    return step % 3 == 0 ? Direction::down : Direction::up;
+  });
+  backend_.set_console(true, false);  // no key wait after the stop
+  type("d\n");
+  EXPECT_EQ(play(), 0);
+  EXPECT_NE(backend_.stdout_text().find("*Break*"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(directory_ + "/record.csv"));
+  EXPECT_EQ(backend_.title(), "");
+}
+
+}  // namespace

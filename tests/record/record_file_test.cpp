@@ -1,0 +1,199 @@
+// Appending to the record file and reading it back: the header, whole lines
+// from two processes at once, a damaged last line, and the places where no
+// line can be written.
+
+#include "services/record/record_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "services/record/record_reader.h"
+#include "tests/support/temporary_directory.h"
+
+namespace {
+
+using record::Direction;
+using record::GameLine;
+using test_support::file_text;
+
+std::string line_of_game(int64_t steps) {
+  GameLine game;
+  game.time = {2026, 12, 22, 18, 7, 5};
+  game.chosen = Direction::down;
+  game.end = -200;
+  game.won = true;
+  game.steps = steps;
+  game.walk_milliseconds = 1234;
+  game.pace = 10000;
+  return record::format_line(game);
+}
+
+void write_file(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// After one whole game and one damaged line, a game of `steps` steps is
+// appended and read back whole, as the second game.
+void expect_next_game_whole(const std::string& path, int64_t steps) {
+  ASSERT_EQ(record::append_line(path, line_of_game(steps)), "");
+  const record::RecordRead read = record::read_record(path);
+  ASSERT_EQ(read.games.size(), 2u);
+  EXPECT_EQ(read.games[1].steps, steps);
+  EXPECT_EQ(read.damaged_lines, 1);
+}
+
+// Runs `body` in a child process; its exit code.
+int in_child(const std::function<int()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+class RecordFile : public ::testing::Test {
+ protected:
+  test_support::TemporaryDirectory temporary_{"record_test"};
+  std::string directory_ = temporary_.path();
+  std::string path_ = directory_ + "/record.csv";
+};
+
+TEST_F(RecordFile, ANewFileStartsWithTheHeaderAndIsTheOwnersOnly) {
+  ASSERT_EQ(record::append_line(path_, line_of_game(200)), "");
+  ASSERT_EQ(record::append_line(path_, line_of_game(202)), "");
+  EXPECT_EQ(file_text(path_),
+            std::string(record::header_line) + "\n" + line_of_game(200) + line_of_game(202));
+  struct stat status {};
+  ASSERT_EQ(stat(path_.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+
+  const record::RecordRead read = record::read_record(path_);
+  EXPECT_EQ(read.status, record::ReadStatus::read);
+  ASSERT_EQ(read.games.size(), 2u);
+  EXPECT_EQ(read.games[0].steps, 200);
+  EXPECT_EQ(read.games[1].steps, 202);
+  EXPECT_EQ(read.damaged_lines, 0);
+}
+
+TEST_F(RecordFile, AppendsNeverRewriteWhatIsThere) {
+  const std::string before = "my own notes\n" + line_of_game(400);
+  write_file(path_, before);
+  ASSERT_EQ(record::append_line(path_, line_of_game(600)), "");
+  EXPECT_EQ(file_text(path_), before + line_of_game(600));
+}
+
+TEST_F(RecordFile, ADamagedLastLineStaysApartFromTheNextGame) {
+  // A game cut short while it was written: no line end.
+  const std::string whole = std::string(record::header_line) + "\n" + line_of_game(200);
+  write_file(path_, whole + line_of_game(202).substr(0, 20));
+  const record::RecordRead damaged = record::read_record(path_);
+  EXPECT_EQ(damaged.games.size(), 1u);
+  EXPECT_EQ(damaged.damaged_lines, 1);
+
+  expect_next_game_whole(path_, 204);
+}
+
+TEST_F(RecordFile, TwoProcessesAtOnceNeverMixTheirLines) {
+  constexpr int lines_each = 400;
+  pid_t writers[2];
+  for (int w = 0; w < 2; ++w) {
+    writers[w] = fork();
+    ASSERT_GE(writers[w], 0);
+    if (writers[w] == 0) {
+      // Each process has its own steps, so that the lines can be told apart.
+      for (int i = 0; i < lines_each; ++i)
+        if (!record::append_line(path_, line_of_game(200 + 2 * (w * lines_each + i))).empty())
+          _exit(1);
+      _exit(0);
+    }
+  }
+  for (pid_t writer : writers) {
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const record::RecordRead read = record::read_record(path_);
+  EXPECT_EQ(read.damaged_lines, 0);
+  ASSERT_EQ(read.games.size(), 2u * lines_each);
+  std::vector<bool> seen(2 * lines_each, false);
+  for (const GameLine& game : read.games) seen.at(static_cast<size_t>(game.steps - 200) / 2) = true;
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 2 * lines_each);
+}
+
+TEST_F(RecordFile, PlacesThatTakeNoLine) {
+  std::filesystem::create_directory(path_);  // a directory in the way
+  EXPECT_NE(record::append_line(path_, line_of_game(200)).find("Is a directory"),
+            std::string::npos);
+  EXPECT_NE(record::append_line(directory_ + "/missing/record.csv", line_of_game(200)), "");
+  EXPECT_NE(record::append_line("/dev/full", line_of_game(200)).find("No space left"),
+            std::string::npos);
+}
+
+TEST_F(RecordFile, AReadOnlyDirectoryTakesNoLine) {
+  const std::string file = path_;
+  const std::string directory = directory_;
+  // Its owner may not write there; the superuser needs a read-only file
+  // system, mounted where only the child sees it.
+  EXPECT_EQ(in_child([&] {
+              if (geteuid() == 0) {
+                if (unshare(CLONE_NEWNS) != 0 ||
+                    mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                    mount("tmpfs", directory.c_str(), "tmpfs", MS_RDONLY, "size=16k") != 0)
+                  return 2;
+              } else if (chmod(directory.c_str(), 0500) != 0) {
+                return 2;
+              }
+              const std::string error = record::append_line(file, line_of_game(200));
+              const bool refused = error.find("Read-only file system") != std::string::npos ||
+                                   error.find("Permission denied") != std::string::npos;
+              return refused && access(file.c_str(), F_OK) != 0 ? 0 : 1;
+            }),
+            0);
+}
+
+TEST_F(RecordFile, AFullDiskLeavesAPartLineThatTheNextGameStepsOver) {
+  write_file(path_, std::string(record::header_line) + "\n" + line_of_game(200));
+  const auto size = static_cast<rlim_t>(std::filesystem::file_size(path_));
+  // The file may grow by 10 bytes: the next line is cut short, and the
+  // process is not ended by the limit.
+  EXPECT_EQ(in_child([&] {
+              const rlimit limit{size + 10, size + 10};
+              if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+              const std::string error = record::append_line(path_, line_of_game(202));
+              if (error.find("only part") == std::string::npos) return 1;
+              const std::string after = record::append_line(path_, line_of_game(204));
+              return after.find("File too large") != std::string::npos ? 0 : 3;
+            }),
+            0);
+  EXPECT_EQ(std::filesystem::file_size(path_), size + 10);
+
+  expect_next_game_whole(path_, 206);
+}
+
+TEST_F(RecordFile, ReadingWhatIsNotARecord) {
+  EXPECT_EQ(record::read_record(path_).status, record::ReadStatus::missing);
+  EXPECT_EQ(record::read_record(directory_).status, record::ReadStatus::unreadable);
+  EXPECT_EQ(record::read_record("/dev/zero").status, record::ReadStatus::unreadable);
+  ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);  // a pipe nobody writes: no wait
+  EXPECT_EQ(record::read_record(path_).status, record::ReadStatus::unreadable);
+}
+
+TEST_F(RecordFile, LongAndBinaryLinesAreDamagedLines) {
+  write_file(path_, std::string(100000, 'x') + "\n" + line_of_game(200) +
+                        std::string("\0\0\xff\n", 4) + "\n\n" + line_of_game(202));
+  const record::RecordRead read = record::read_record(path_);
+  EXPECT_EQ(read.games.size(), 2u);
+  EXPECT_EQ(read.damaged_lines, 2);
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// The session's side of the record: each finished game appended where the
+// command line said, the tally in the window title, one warning at most, and
+// the default place.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "services/clock_random/pace.h"
+#include "services/record/record.h"
+#include "services/record/record_place.h"
+#include "services/record/record_reader.h"
+#include "tests/support/fresh_run.h"
+#include "tests/support/temporary_directory.h"
+
+namespace {
+
+using record::Direction;
+
+class RecordSession : public ::testing::Test {
+ protected:
+  void SetUp() override { record::reset_session(); }
+  void TearDown() override {
+    record::reset_session();
+    clock_random::set_pace(0);
+  }
+
+  // One game: up or down chosen, the walk ending at `end`.
+  static void finish(Direction chosen, int end, int64_t steps) {
+    record::walk_started();
+    record::game_finished({chosen, end, (chosen == Direction::up) == (end == 200), steps});
+  }
+
+  platform::headless::HeadlessBackend& backend_ = test_support::fresh_run();
+  test_support::TemporaryDirectory temporary_{"record_session"};
+  std::string directory_ = temporary_.path();
+};
+
+TEST_F(RecordSession, EachFinishedGameIsOneLineAndTheTitleCarriesTheTally) {
+  const std::string path = directory_ + "/games.csv";
+  record::keep_in(path);
+  clock_random::set_pace(7000);
+  EXPECT_EQ(backend_.title(), "");  // the title stays until a game is finished
+  finish(Direction::down, -200, 4000);
+  EXPECT_EQ(backend_.title(), "Mind-Nudge - 1 of 1 won");
+  finish(Direction::down, 200, 402);
+  finish(Direction::up, 200, 1200);
+  EXPECT_EQ(backend_.title(), "Mind-Nudge - 2 of 3 won");
+
+  const record::RecordRead read = record::read_record(path);
+  ASSERT_EQ(read.games.size(), 3u);
+  EXPECT_EQ(read.games[0].chosen, Direction::down);
+  EXPECT_EQ(read.games[0].end, -200);
+  EXPECT_TRUE(read.games[0].won);
+  EXPECT_EQ(read.games[0].steps, 4000);
+  EXPECT_EQ(read.games[0].pace, 7000);
+  EXPECT_FALSE(read.games[1].won);
+  EXPECT_EQ(read.games[2].chosen, Direction::up);
+  EXPECT_TRUE(read.games[2].won);
+}
+
+TEST_F(RecordSession, ARecordThatCannotBeWrittenWarnsOnceAndTheTallyGoesOn) {
+  record::keep_in("/dev/full");
+  testing::internal::CaptureStderr();
+  finish(Direction::up, 200, 200);
+  finish(Direction::up, -200, 200);
+  finish(Direction::up, 200, 200);
+  const std::string warnings = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(warnings,
+            "mind-nudge: warning: the game could not be recorded in /dev/full (cannot write to "
+            "it: No space left on device); play goes on, and this warning is not repeated\n");
+  EXPECT_EQ(backend_.title(), "Mind-Nudge - 2 of 3 won");
+}
+
+TEST_F(RecordSession, NoRecordTouchesNoFile) {
+  const std::string state_home = directory_ + "/state";
+  setenv("XDG_STATE_HOME", state_home.c_str(), 1);
+  finish(Direction::up, 200, 200);  // keeping nowhere is the start-up state
+  record::keep_in_default_file();
+  record::keep_nowhere();
+  finish(Direction::up, 200, 200);
+  unsetenv("XDG_STATE_HOME");
+  EXPECT_FALSE(std::filesystem::exists(state_home));
+  EXPECT_EQ(backend_.title(), "Mind-Nudge - 2 of 2 won");
+}
+
+TEST_F(RecordSession, TheDefaultPlaceIsMadeForItsOwnerOnly) {
+  const std::string state_home = directory_ + "/state";
+  setenv("XDG_STATE_HOME", state_home.c_str(), 1);
+  record::keep_in_default_file();
+  finish(Direction::down, -200, 200);
+  unsetenv("XDG_STATE_HOME");
+  for (const std::string& made : {state_home, state_home + "/mind-nudge"}) {
+    struct stat status {};
+    ASSERT_EQ(stat(made.c_str(), &status), 0) << made;
+    EXPECT_EQ(status.st_mode & 0777, 0700u) << made;
+  }
+  EXPECT_EQ(record::read_record(state_home + "/mind-nudge/record.csv").games.size(), 1u);
+}
+
+TEST(RecordPlace, FromTheEnvironment) {
+  struct Case {
+    const char* state_home;
+    const char* home;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"/s", "/h", "/s/mind-nudge/record.csv"},
+      {nullptr, "/home/ann", "/home/ann/.local/state/mind-nudge/record.csv"},
+      {"", "/home/ann", "/home/ann/.local/state/mind-nudge/record.csv"},
+      {"relative/state", "/home/ann", "/home/ann/.local/state/mind-nudge/record.csv"},
+      {nullptr, nullptr, ""},
+      {nullptr, "", ""},
+  };
+  for (const Case& c : cases) {
+    const record::PlaceFound place = record::default_record_file(c.state_home, c.home);
+    EXPECT_EQ(place.path, c.path);
+    EXPECT_EQ(place.error.empty(), !place.path.empty());
+  }
+}
+
+}  // namespace

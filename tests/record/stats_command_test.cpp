@@ -1,0 +1,157 @@
+// mind-nudge --stats as a player runs it: the summary of a record on standard
+// output, the chart, and the refusals, without a display.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/temporary_directory.h"
+
+namespace {
+
+using test_support::file_text;
+
+struct ProgramResult {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string read_all(int fd) {
+  std::string text;
+  char buffer[4096];
+  ssize_t count = 0;
+  while ((count = read(fd, buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<size_t>(count));
+  close(fd);
+  return text;
+}
+
+// The program with `arguments`, no display and XDG_STATE_HOME as given.
+ProgramResult run_program(std::vector<std::string> arguments, const std::string& state_home) {
+  int out[2], err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    close(out[0]);
+    close(err[0]);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("XDG_STATE_HOME", state_home.c_str(), 1);
+    std::vector<char*> argv{const_cast<char*>(MIND_NUDGE_PROGRAM)};
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    execv(MIND_NUDGE_PROGRAM, argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  ProgramResult run;
+  // The summaries are short: one pipe can be read to its end before the other.
+  run.out = read_all(out[0]);
+  run.err = read_all(err[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+constexpr const char* fixture =
+    "version,local_time,chosen,end,verdict,steps,walk_seconds,pace\n"
+    "1,2026-12-20 20:01:02,up,200,win,31022,3.102,10000\n"
+    "1,2026-12-20 20:01:12,down,-200,win,52010,5.201,10000\n"
+    "1,2026-12-20 20:01:20,down,200,lose,18000,1.800,10000\n"
+    "1,2026-12-20 20:01:31,up,200,win,40\n"  // cut short by a crash
+    "1,2026-12-21 09:15:00,up,200,win,12000,1.200,10000\n"
+    "2,2027-06-01 10:00:00,up,200,win,12000,1.200,10000,calm\n"
+    "1,2026-12-21 09:15:09,up,200,win,400,0.004,0\n"
+    "1,2026-12-21 09:15:20,down,-200,win,66000,6.600,10000\n"
+    "1,2026-12-21 09:1";  // and the last line too
+
+class StatsCommand : public ::testing::Test {
+ protected:
+  void SetUp() override { std::ofstream(record_, std::ios::binary) << fixture; }
+
+  test_support::TemporaryDirectory temporary_{"stats_command"};
+  std::string directory_ = temporary_.path();
+  std::string record_ = directory_ + "/record.csv";
+};
+
+TEST_F(StatsCommand, TheSummaryOfASmallRecord) {
+  const ProgramResult run = run_program({"--stats", "--record=" + record_}, directory_);
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "The record " + record_ +
+                ":\n"
+                "Games: 6, won 5 (83.3%), lost 1.\n"
+                "5 wins in 6 games: chance alone does this well 10.9% of the time.\n"
+                "Choosing up: 3 wins in 3 games: chance alone does this well 12.5% of the time.\n"
+                "Choosing down: 2 wins in 3 games: chance alone does this well 50.0% of the "
+                "time.\n"
+                "Current run: 3 wins in a row.\n"
+                "2 damaged lines skipped.\n"
+                "1 line from a newer version of Mind-Nudge skipped.\n");
+  EXPECT_EQ(file_text(record_), fixture);  // read, never changed
+}
+
+TEST_F(StatsCommand, TheChartIsAPng) {
+  const std::string chart = directory_ + "/chart.png";
+  const ProgramResult run =
+      run_program({"--stats", "--record", record_, "--chart=" + chart}, directory_);
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(run.out.ends_with("The chart is in " + chart + ".\n")) << run.out;
+  const std::string png = file_text(chart);
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  // The header chunk: 800 x 500 pixels.
+  EXPECT_EQ(png.substr(12, 12), std::string("IHDR\0\0\x03\x20\0\0\x01\xf4", 12));
+}
+
+TEST_F(StatsCommand, NoRecordYet) {
+  const ProgramResult missing = run_program({"--stats"}, directory_ + "/state");
+  EXPECT_EQ(missing.code, 0);
+  EXPECT_EQ(missing.out, "There is no record at " + directory_ +
+                             "/state/mind-nudge/record.csv yet: it begins with the first "
+                             "finished game.\n");
+  EXPECT_FALSE(std::filesystem::exists(directory_ + "/state"));  // reading makes nothing
+
+  std::ofstream(record_, std::ios::trunc).flush();
+  const std::string chart = directory_ + "/chart.png";
+  const ProgramResult empty =
+      run_program({"--stats", "--record=" + record_, "--chart=" + chart}, directory_);
+  EXPECT_EQ(empty.code, 1);
+  EXPECT_EQ(empty.out, "The record " + record_ + ":\nIt holds no games yet.\n");
+  EXPECT_EQ(empty.err,
+            "mind-nudge: cannot draw the chart in " + chart + ": the record holds no games\n");
+  EXPECT_FALSE(std::filesystem::exists(chart));
+}
+
+TEST_F(StatsCommand, Refusals) {
+  const ProgramResult directory = run_program({"--stats", "--record=" + directory_}, directory_);
+  EXPECT_EQ(directory.code, 1);
+  EXPECT_EQ(directory.out, "");
+  EXPECT_EQ(directory.err,
+            "mind-nudge: cannot read the record " + directory_ + ": not a regular file\n");
+
+  const ProgramResult over_record =
+      run_program({"--stats", "--record=" + record_, "--chart=" + record_}, directory_);
+  EXPECT_EQ(over_record.code, 1);
+  EXPECT_NE(over_record.err.find("that is the record"), std::string::npos);
+  EXPECT_EQ(file_text(record_), fixture);
+
+  const ProgramResult no_record = run_program({"--stats", "--no-record"}, directory_);
+  EXPECT_EQ(no_record.code, 2);
+  EXPECT_EQ(no_record.out, "");
+  EXPECT_TRUE(no_record.err.starts_with("mind-nudge: option --stats reads the record"));
+}
+
+}  // namespace

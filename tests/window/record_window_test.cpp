@@ -1,0 +1,62 @@
+// The record in a real window: one whole game adds exactly one line, flushed
+// before the replay question, and the window's title carries the tally.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "tests/support/temporary_directory.h"
+#include "tests/window/game_screens.h"
+#include "tests/window/window_session.h"
+
+namespace window_test {
+namespace {
+
+using test_support::file_text;
+
+constexpr std::string_view header =
+    "version,local_time,chosen,end,verdict,steps,walk_seconds,pace\n";
+
+TEST(RecordWindow, OneGameAddsOneLineAndTheTitleItsTally) {
+  const test_support::TemporaryDirectory temporary("record_window");
+  const std::string state_home = temporary.path();
+  const std::string record = state_home + "/mind-nudge/record.csv";
+  ProgramSetup setup;
+  setup.environment = {"XDG_STATE_HOME=" + state_home};
+  {
+    WindowSession session(setup);
+    EXPECT_EQ(session.title(), "Mind-Nudge");
+    ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
+    EXPECT_FALSE(std::filesystem::exists(record));
+    session.type("d\n");
+    ASSERT_TRUE(session.wait_for_picture(mode_12, 60000ms, shows_replay_question))
+        << session.screen_text(mode_12);
+    const std::optional<ModePicture> field = session.picture(mode_12);
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(shows_finished_field(*field, Direction::down)) << session.screen_text(mode_12);
+    const bool won = row_text(*field, 14).starts_with("You Win!");
+
+    // The line is on the disk while the question waits.
+    const std::string text = file_text(record);
+    ASSERT_TRUE(text.starts_with(header)) << text;
+    const std::string line = text.substr(header.size());
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << text;
+    EXPECT_NE(line.find(won ? ",down,-200,win," : ",down,200,lose,"), std::string::npos) << line;
+
+    const std::string tally = won ? "Mind-Nudge - 1 of 1 won" : "Mind-Nudge - 0 of 1 won";
+    EXPECT_TRUE(wait_until(5000ms, [&] { return session.title() == tally; }))
+        << session.title().value_or("(no title)");
+    // The exit code is the whole-game tests' concern (an X error at the end,
+    // seen before the record existed, sometimes makes it 1).
+    session.type("q\n");
+    EXPECT_TRUE(session.wait_exit(5000ms).has_value());
+    EXPECT_EQ(file_text(record), text);  // quitting adds nothing
+  }
+  struct stat status {};
+  ASSERT_EQ(stat((state_home + "/mind-nudge").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0700u);
+}
+
+}  // namespace
+}  // namespace window_test
