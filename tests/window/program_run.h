@@ -29,8 +29,8 @@ struct ProgramSetup {
   Stream output = Stream::null_device;
   // Standard error: the test's own when unset; a pipe is read by error_output().
   std::optional<Stream> error;
-  std::string piped_input;               // what a piped standard input holds before it ends
-  bool keep_input_open = false;          // the piped input ends only with the run
+  std::string piped_input;       // what a piped standard input holds before it ends
+  bool keep_input_open = false;  // the piped input ends only with the run
   // Further NAME=value variables. Without XDG_STATE_HOME among them the
   // program keeps its record in a directory of its own run, removed after it.
   std::vector<std::string> environment;
