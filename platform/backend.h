@@ -46,6 +46,11 @@ struct ProgramExit {
   int code;
 };
 
+// Runs the program to its end, for a backend's run: the code given to
+// exit_program, 0 when the program returns, 1 for a failure that nothing
+// caught (said on standard error).
+int run_to_end(void (*program)());
+
 // Event delivery, from any of the backend's threads.
 KeyRoute deliver_key_down(const KeyDown& key);  // runs the watch: may the key be queued?
 void deliver_key(PcKey key);                    // a typed key for the queue (a bell when full)

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <exception>
 #include <mutex>
 
 #include "platform/backend.h"
@@ -108,6 +110,18 @@ void exit_program(int code) {
 }
 
 // --- The backends' side. ---
+
+int run_to_end(void (*program)()) {
+  try {
+    program();
+    return 0;
+  } catch (const ProgramExit& exit) {
+    return exit.code;
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "mind-nudge: %s\n", failure.what());
+    return 1;
+  }
+}
 
 uint64_t Backend::steady_nanoseconds() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();

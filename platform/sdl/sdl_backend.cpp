@@ -5,9 +5,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <ctime>
-#include <exception>
 #include <thread>
 
 #include "platform/backend.h"
@@ -128,19 +126,6 @@ int end_as_closed() {
   return program_exit_code.load();
 }
 
-// The program thread's top level: the exit code it ended with.
-int run_program(void (*program)()) {
-  try {
-    program();
-    return 0;
-  } catch (const ProgramExit& exit) {
-    return exit.code;
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "mind-nudge: %s\n", failure.what());
-    return 1;
-  }
-}
-
 }  // namespace
 
 int run(void (*program)()) {
@@ -163,7 +148,7 @@ int run(void (*program)()) {
   platform::set_backend(&backend);
 
   std::thread program_thread([&] {
-    program_exit_code.store(run_program(program));
+    program_exit_code.store(run_to_end(program));
     program_ended.store(true);
     if (display_open) wake_main_thread(MainWake::program_ended);
   });

@@ -104,17 +104,20 @@ bool open_window(Window& window) {
   }
   if (!start_video(video_drivers(environment))) return refuse_display(environment);
   const Size size = initial_window_size(desktop_usable_size());
-  window.window =
-      SDL_CreateWindow("Mind-Nudge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                       size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window.window = SDL_CreateWindow(
+      "Mind-Nudge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+      SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window.window == nullptr) return refuse_display(environment);
+  // The icon and the smallest size go on before the window is shown, so a
+  // task bar never shows it without them.
+  apply_window_look(window.window);
+  SDL_ShowWindow(window.window);
   window.renderer = create_renderer(window.window);
   if (window.renderer == nullptr) {
     refuse_display(environment);
     close_window(window);
     return false;
   }
-  apply_window_look(window.window);
   window.refresh_period = display_refresh_period(window.window);
   SDL_StartTextInput();
   return true;

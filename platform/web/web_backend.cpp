@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <exception>
 #include <limits>
 #include <string>
 
@@ -137,19 +135,6 @@ void WebBackend::wait_until_ms(uint32_t seen, double deadline_ms) {
   last_yield_ms_ = emscripten_get_now();
 }
 
-// The program's top level: the exit code it ended with.
-int run_program(void (*program)()) {
-  try {
-    program();
-    return 0;
-  } catch (const ProgramExit& exit) {
-    return exit.code;
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "mind-nudge: %s\n", failure.what());
-    return 1;
-  }
-}
-
 PagePicture page_picture;
 char key_code[32];
 
@@ -168,7 +153,7 @@ FrameInfo frame_info;
 int run(void (*program)()) {
   static WebBackend backend;
   set_backend(&backend);
-  const int code = run_program(program);
+  const int code = run_to_end(program);
   page_program_ended(code);
   return code;
 }

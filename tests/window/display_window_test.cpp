@@ -257,11 +257,17 @@ TEST(FullScreen, ThePictureFillsTheScreensHeight) {
 // asks for no less than 320 x 240.
 TEST(WindowLook, TheGamesIconAndTheSmallestSize) {
   WindowSession session;
-  EXPECT_EQ(session.x().minimum_size(session.window()), (std::pair{320, 240}));
   const std::optional<platform::Picture> field = desktop::draw_game_picture();
   ASSERT_TRUE(field);
   const std::vector<uint32_t> expected = desktop::icon_pixels(*field, 64);
-  const std::vector<unsigned long> icon = session.x().icon(session.window());
+  // The window is found by its title, which may come a moment before the
+  // icon and the size hints: wait for both.
+  std::vector<unsigned long> icon;
+  wait_until(5000ms, [&] {
+    icon = session.x().icon(session.window());
+    return !icon.empty() && session.x().minimum_size(session.window()) == std::pair{320, 240};
+  });
+  EXPECT_EQ(session.x().minimum_size(session.window()), (std::pair{320, 240}));
   ASSERT_EQ(icon.size(), 2 + expected.size());
   // Xlib hands 32-bit items as longs: only the low 32 bits count.
   EXPECT_EQ(icon[0], 64u);
