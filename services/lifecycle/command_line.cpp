@@ -50,6 +50,29 @@ std::string ask_whole_factors(CommandLine& command_line, std::string_view) {
   command_line.whole_factors = true;
   return {};
 }
+// An argument as the one-line error names it: in quotes, with control
+// characters written as escapes, so that no argument can break the line or
+// send a terminal a control sequence.
+std::string quoted(std::string_view text) {
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string out = "'";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      out += "\\x";
+      out += hex[byte >> 4];
+      out += hex[byte & 0xf];
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
 // The walk's pace may be set once.
 std::string set_walk_pace(CommandLine& command_line, int pace) {
   if (command_line.pace_given) return "the walk's pace is already set by --pace or --unpaced";
@@ -66,7 +89,7 @@ std::string ask_pace(CommandLine& command_line, std::string_view value) {
   const auto [stop, fault] = std::from_chars(value.data(), end, pace);
   if (value.empty() || fault != std::errc{} || stop != end || pace < 1 ||
       pace > static_cast<unsigned>(clock_random::max_pace))
-    return "'" + std::string(value) + "' is not a whole number of steps from 1 to " +
+    return quoted(value) + " is not a whole number of steps from 1 to " +
            std::to_string(clock_random::max_pace);
   return set_walk_pace(command_line, static_cast<int>(pace));
 }
@@ -106,10 +129,6 @@ const Option* find_short(std::string_view name) {
   for (const Option& option : options)
     if (!option.short_name.empty() && option.short_name == name) return &option;
   return nullptr;
-}
-
-std::string quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
 }
 
 }  // namespace

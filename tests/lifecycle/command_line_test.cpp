@@ -58,6 +58,10 @@ TEST(CommandLine, RefusalsNameTheArgument) {
       {{"--"}, "unknown option '--'"},
       {{"--help=yes"}, "option --help takes no value"},
       {{"--help", "stray"}, "unexpected argument 'stray'"},
+      // Control characters are shown as escapes: the error stays one line.
+      {{"two\nlines"}, "unexpected argument 'two\\nlines'"},
+      {{"--\x1b[2J"}, "unknown option '--\\x1b[2J'"},
+      {{"--pace=\t9"}, "option --pace: '\\t9' is not a whole number of steps from 1 to 1000000"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.arguments).error, c.error);
 }
