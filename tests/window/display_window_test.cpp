@@ -241,16 +241,26 @@ TEST(FullScreen, ThePictureFillsTheScreensHeight) {
   add_text_pixels(expected, 2, 1, instructions.substr(80), mode_12);
   add_text_pixels(expected, 3, 1, ">d", mode_12);
   expected.add(2 * 8 + 7, 3 * 16 - 1);  // the cursor mark's corner, after ">d"
+  const LitBox scaled{static_cast<int>(std::floor(1.6 * expected.left)),
+                      static_cast<int>(std::floor(1.6 * expected.top)),
+                      static_cast<int>(std::ceil(1.6 * (expected.right + 1))) - 1,
+                      static_cast<int>(std::ceil(1.6 * (expected.bottom + 1))) - 1};
+  const auto near_scaled = [&](const LitBox& box) {
+    return std::abs(box.left - scaled.left) <= 1 && std::abs(box.right - scaled.right) <= 1 &&
+           std::abs(box.top - scaled.top) <= 1 && std::abs(box.bottom - scaled.bottom) <= 1;
+  };
   session.press(XK_Return, {XK_Alt_L});
-  std::optional<Capture> full = wait_for_capture(session, 1024, 768, [](const Capture& capture) {
-    return lit_box(capture).left < 192;  // no longer the 640 x 480 picture centred
-  });
+  // The frames between the switch and the first whole frame at the new size
+  // may show the picture part drawn: wait for the lit pixels to settle.
+  std::optional<Capture> full = wait_for_capture(
+      session, 1024, 768, [&](const Capture& capture) { return near_scaled(lit_box(capture)); });
+  if (!full) full = session.capture();
   ASSERT_TRUE(full);
   const LitBox shown = lit_box(*full);
-  EXPECT_NEAR(shown.left, std::floor(1.6 * expected.left), 1);
-  EXPECT_NEAR(shown.right, std::ceil(1.6 * (expected.right + 1)) - 1, 1);
-  EXPECT_NEAR(shown.top, std::floor(1.6 * expected.top), 1);
-  EXPECT_NEAR(shown.bottom, std::ceil(1.6 * (expected.bottom + 1)) - 1, 1);
+  EXPECT_NEAR(shown.left, scaled.left, 1);
+  EXPECT_NEAR(shown.right, scaled.right, 1);
+  EXPECT_NEAR(shown.top, scaled.top, 1);
+  EXPECT_NEAR(shown.bottom, scaled.bottom, 1);
 }
 
 // The window carries the game's icon, the picture of the installed icons, and
