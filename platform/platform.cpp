@@ -20,16 +20,15 @@ std::atomic<KeyDownHook> key_down_hook{nullptr};
 std::atomic<TickHook> tick_hook{nullptr};
 std::atomic<bool> quit{false};
 std::atomic<uint32_t> wakes{0};
-// Timed waits sleep on this pair (an atomic wait has no deadline).
-std::mutex timed_lock;
-std::condition_variable timed_signal;
+// Every wait sleeps on this pair, with a deadline or without.
+std::mutex wake_lock;
+std::condition_variable wake_signal;
 
 void wake() {
   wakes.fetch_add(1, std::memory_order_acq_rel);
-  wakes.notify_all();
-  // Taking the lock orders the bump before a timed waiter's test of it.
-  { std::lock_guard guard(timed_lock); }
-  timed_signal.notify_all();
+  // Taking the lock orders the bump before a waiter's test of it.
+  { std::lock_guard guard(wake_lock); }
+  wake_signal.notify_all();
   if (current_backend != nullptr) current_backend->woken();
 }
 
@@ -159,15 +158,16 @@ void request_quit() {
 }
 
 void sleep_until_woken(uint32_t seen) {
-  wakes.wait(seen, std::memory_order_acquire);
+  std::unique_lock guard(wake_lock);
+  wake_signal.wait(guard, [seen] { return wakes.load() != seen; });
 }
 
 void sleep_until_woken_or(uint32_t seen, uint64_t deadline) {
   const std::chrono::steady_clock::time_point due{
       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
           std::chrono::nanoseconds(deadline))};
-  std::unique_lock guard(timed_lock);
-  timed_signal.wait_until(guard, due, [seen] { return wakes.load() != seen; });
+  std::unique_lock guard(wake_lock);
+  wake_signal.wait_until(guard, due, [seen] { return wakes.load() != seen; });
 }
 
 void clear_quit_request() {

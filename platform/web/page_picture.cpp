@@ -2,19 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace platform::web {
 namespace {
 
 constexpr int blank_width = 640;
 constexpr int blank_height = 480;
-
-bool row_differs(const Picture& a, const Picture& b, int y) {
-  const size_t start = static_cast<size_t>(y) * static_cast<size_t>(a.width);
-  return std::memcmp(a.pixels.data() + start, b.pixels.data() + start,
-                     static_cast<size_t>(a.width)) != 0;
-}
 
 void convert_row(PagePicture& page, int y) {
   std::array<uint32_t, 16> colours{};
@@ -43,24 +36,25 @@ void blank_picture(Picture& picture) {
 ChangedRows update_page_picture(PagePicture& page, const Framebuffer& framebuffer) {
   const uint64_t version = framebuffer.version();
   if (page.converted && version == page.version) return {};
-  Picture next;
-  framebuffer.copy_to(next);
-  if (next.width == 0 || next.height == 0) blank_picture(next);
-  const bool whole = !page.converted || next.width != page.shown.width ||
-                     next.height != page.shown.height || next.palette != page.shown.palette;
-  ChangedRows changed{0, 0, whole};
-  if (whole) {
-    changed.row_count = next.height;
+  ChangedRows changed;
+  if (framebuffer.width() == 0 || framebuffer.height() == 0) {
+    Picture blank;
+    blank_picture(blank);
+    changed.whole = !page.converted || blank.width != page.shown.width ||
+                    blank.height != page.shown.height || blank.palette != page.shown.palette;
+    if (changed.whole) changed.row_count = blank.height;
+    page.shown = std::move(blank);
   } else {
-    int first = next.height, last = -1;
-    for (int y = 0; y < next.height; ++y) {
-      if (!row_differs(next, page.shown, y)) continue;
-      first = std::min(first, y);
-      last = y;
+    changed.whole = framebuffer.update_copy(page.shown, page.changed_rows) || !page.converted;
+    const auto first = std::find(page.changed_rows.begin(), page.changed_rows.end(), 1);
+    const auto last = std::find(page.changed_rows.rbegin(), page.changed_rows.rend(), 1);
+    if (changed.whole) {
+      changed.row_count = page.shown.height;
+    } else if (first != page.changed_rows.end()) {
+      changed.first_row = static_cast<int>(first - page.changed_rows.begin());
+      changed.row_count = static_cast<int>(page.changed_rows.rend() - last) - changed.first_row;
     }
-    if (last >= first) changed = {first, last - first + 1, false};
   }
-  page.shown = std::move(next);
   page.version = version;
   page.converted = true;
   page.rgba.resize(static_cast<size_t>(page.shown.width) * page.shown.height * 4);

@@ -11,10 +11,11 @@
 namespace platform::web {
 
 struct PagePicture {
-  Picture shown;              // the indexed picture last converted
-  std::vector<uint8_t> rgba;  // width * height * 4 bytes
-  uint64_t version = 0;       // the framebuffer's version when converted
-  bool converted = false;     // false until the first look
+  Picture shown;                      // the indexed picture last converted
+  std::vector<uint8_t> rgba;          // width * height * 4 bytes
+  std::vector<uint8_t> changed_rows;  // 1 for each row of the last update that changed
+  uint64_t version = 0;               // the framebuffer's version when converted
+  bool converted = false;             // false until the first look
 };
 
 // The rows of the RGBA picture that changed: first_row .. first_row + row_count - 1.

@@ -1,16 +1,17 @@
 #include "platform/web/tick_schedule.h"
 
+#include "platform/pc_timer.h"
+
 namespace platform::web {
 namespace {
 
-constexpr double timer_hertz = 1'193'182;  // the PC's timer input clock
-constexpr double timer_divisor = 65'536;   // one tick per full count of the timer
 constexpr double stall_ms = 1000;
 
 }  // namespace
 
 double tick_offset_ms(uint64_t count) {
-  return static_cast<double>(count) * timer_divisor * 1000 / timer_hertz;
+  return static_cast<double>(count) * static_cast<double>(timer_divisor) * 1000 /
+         static_cast<double>(timer_hertz);
 }
 
 void start_schedule(TickSchedule& schedule, double now_ms) {
