@@ -3,9 +3,9 @@
 // --stats, which prints the summary of the record (and draws its chart)
 // without opening a window.
 
-#include "services/lifecycle/command_line.h"
+#include "program/command_line.h"
 
-namespace lifecycle {
+namespace program {
 
 // Tells the record where this session's finished games go.
 void choose_record(const CommandLine& command_line);
@@ -14,4 +14,4 @@ void choose_record(const CommandLine& command_line);
 // the chart it asks for; returns the exit code.
 int print_stats(const CommandLine& command_line);
 
-}  // namespace lifecycle
+}  // namespace program

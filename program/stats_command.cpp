@@ -1,4 +1,4 @@
-#include "services/lifecycle/stats_command.h"
+#include "program/stats_command.h"
 
 #include <sys/stat.h>
 
@@ -10,7 +10,7 @@
 #include "services/record/record_reader.h"
 #include "services/record/summary.h"
 
-namespace lifecycle {
+namespace program {
 namespace {
 
 // Exit code of a record or chart that cannot be read or written.
@@ -71,4 +71,4 @@ int print_stats(const CommandLine& command_line) {
   return draw_chart(read, place.path, command_line.chart_file);
 }
 
-}  // namespace lifecycle
+}  // namespace program

@@ -7,7 +7,7 @@
 
 #include "services/clock_random/pace.h"
 
-namespace lifecycle {
+namespace program {
 
 // What the command line asks the process to do.
 enum class CommandAction {
@@ -50,4 +50,4 @@ std::string version_text();
 // The hint printed after a refused command line.
 inline constexpr const char* usage_hint = "Try 'mind-nudge --help' for more information.";
 
-}  // namespace lifecycle
+}  // namespace program

@@ -1,7 +1,7 @@
 // The command line: what each argument asks for, and the one-line reason for
 // every refusal.
 
-#include "services/lifecycle/command_line.h"
+#include "program/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 
 namespace {
 
-using lifecycle::CommandAction;
+using program::CommandAction;
 
-lifecycle::CommandLineRead read(std::vector<const char*> arguments) {
-  return lifecycle::read_command_line(arguments);
+program::CommandLineRead read(std::vector<const char*> arguments) {
+  return program::read_command_line(arguments);
 }
 
 TEST(CommandLine, ActionsFromTheArguments) {
@@ -29,7 +29,7 @@ TEST(CommandLine, ActionsFromTheArguments) {
       {{"--help", "--version"}, CommandAction::help},
   };
   for (const Case& c : cases) {
-    const lifecycle::CommandLineRead result = read(c.arguments);
+    const program::CommandLineRead result = read(c.arguments);
     EXPECT_EQ(result.error, "");
     EXPECT_EQ(result.command_line.action, c.action);
   }
@@ -37,12 +37,12 @@ TEST(CommandLine, ActionsFromTheArguments) {
 
 TEST(CommandLine, WholeFactorsIsAskedForByItsOption) {
   EXPECT_FALSE(read({}).command_line.whole_factors);
-  const lifecycle::CommandLineRead asked = read({"--whole-factors"});
+  const program::CommandLineRead asked = read({"--whole-factors"});
   EXPECT_EQ(asked.error, "");
   EXPECT_EQ(asked.command_line.action, CommandAction::play);
   EXPECT_TRUE(asked.command_line.whole_factors);
   EXPECT_EQ(read({"--whole-factors=2"}).error, "option --whole-factors takes no value");
-  EXPECT_NE(lifecycle::usage_text().find("--whole-factors"), std::string::npos);
+  EXPECT_NE(program::usage_text().find("--whole-factors"), std::string::npos);
 }
 
 TEST(CommandLine, RefusalsNameTheArgument) {
@@ -67,10 +67,10 @@ TEST(CommandLine, RefusalsNameTheArgument) {
 }
 
 TEST(CommandLine, UsageListsEveryOptionTheKeysAndTheManual) {
-  const std::string usage = lifecycle::usage_text();
+  const std::string usage = program::usage_text();
   for (const char* text : {"--help", "--version", "Ctrl+Break", "Alt+Enter", "man 6 mind-nudge"})
     EXPECT_NE(usage.find(text), std::string::npos) << text;
-  EXPECT_TRUE(lifecycle::version_text().starts_with("mind-nudge 1."));
+  EXPECT_TRUE(program::version_text().starts_with("mind-nudge 1."));
 }
 
 TEST(CommandLine, WalkPaceFromTheArguments) {
@@ -86,7 +86,7 @@ TEST(CommandLine, WalkPaceFromTheArguments) {
       {{"--pace=1000000"}, 1'000'000},
   };
   for (const Case& c : cases) {
-    const lifecycle::CommandLineRead result = read(c.arguments);
+    const program::CommandLineRead result = read(c.arguments);
     EXPECT_EQ(result.error, "");
     EXPECT_EQ(result.command_line.pace, c.pace);
     EXPECT_EQ(result.command_line.action, CommandAction::play);
@@ -122,7 +122,7 @@ TEST(CommandLine, RefusedPaces) {
 }
 
 TEST(CommandLine, UsageListsThePaceOptionsAndTheDefault) {
-  const std::string usage = lifecycle::usage_text();
+  const std::string usage = program::usage_text();
   for (const char* text : {"--pace=N", "--unpaced", "runs at 9000 steps a second"})
     EXPECT_NE(usage.find(text), std::string::npos) << text;
 }
@@ -131,7 +131,7 @@ TEST(CommandLine, UsageListsThePaceOptionsAndTheDefault) {
 
 namespace {
 
-using lifecycle::RecordChoice;
+using program::RecordChoice;
 
 TEST(CommandLine, RecordOptions) {
   struct Case {
@@ -156,7 +156,7 @@ TEST(CommandLine, RecordOptions) {
       {{"--stats", "--no-record", "--help"}, CommandAction::help, RecordChoice::none, "", ""},
   };
   for (const Case& c : cases) {
-    const lifecycle::CommandLineRead result = read(c.arguments);
+    const program::CommandLineRead result = read(c.arguments);
     EXPECT_EQ(result.error, "");
     EXPECT_EQ(result.command_line.action, c.action);
     EXPECT_EQ(result.command_line.record, c.record);
@@ -181,7 +181,7 @@ TEST(CommandLine, RecordOptionsRefused) {
       {{"--stats", "--chart="}, "option --chart: needs a file name"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.arguments).error, c.error);
-  const std::string usage = lifecycle::usage_text();
+  const std::string usage = program::usage_text();
   for (const char* text : {"--record=FILE", "--no-record", "--stats", "--chart=FILE",
                            "~/.local/state/mind-nudge/record.csv"})
     EXPECT_NE(usage.find(text), std::string::npos) << text;

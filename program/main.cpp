@@ -8,10 +8,10 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/standard_streams.h"
 #include "platform/sdl/window_look.h"
+#include "program/command_line.h"
+#include "program/stats_command.h"
 #include "services/clock_random/pace.h"
-#include "services/lifecycle/command_line.h"
 #include "services/lifecycle/lifecycle.h"
-#include "services/lifecycle/stats_command.h"
 
 namespace {
 
@@ -23,21 +23,21 @@ constexpr int usage_error = 2;
 int main(int argc, char** argv) {
   platform::sdl::open_missing_standard_streams();
   const std::span<const char* const> arguments(argv + 1, static_cast<size_t>(argc - 1));
-  const lifecycle::CommandLineRead read = lifecycle::read_command_line(arguments);
+  const program::CommandLineRead read = program::read_command_line(arguments);
   if (!read.error.empty()) {
-    std::fprintf(stderr, "mind-nudge: %s\n%s\n", read.error.c_str(), lifecycle::usage_hint);
+    std::fprintf(stderr, "mind-nudge: %s\n%s\n", read.error.c_str(), program::usage_hint);
     return usage_error;
   }
   switch (read.command_line.action) {
-    case lifecycle::CommandAction::help:
-      std::fputs(lifecycle::usage_text().c_str(), stdout);
+    case program::CommandAction::help:
+      std::fputs(program::usage_text().c_str(), stdout);
       return 0;
-    case lifecycle::CommandAction::version:
-      std::puts(lifecycle::version_text().c_str());
+    case program::CommandAction::version:
+      std::puts(program::version_text().c_str());
       return 0;
-    case lifecycle::CommandAction::stats:
-      return lifecycle::print_stats(read.command_line);
-    case lifecycle::CommandAction::play:
+    case program::CommandAction::stats:
+      return program::print_stats(read.command_line);
+    case program::CommandAction::play:
       break;
   }
   platform::sdl::window_look() = {
@@ -45,6 +45,6 @@ int main(int argc, char** argv) {
                 static_cast<size_t>(desktop::window_icon_size * desktop::window_icon_size)),
       desktop::window_icon_size, read.command_line.whole_factors};
   clock_random::set_pace(read.command_line.pace);
-  lifecycle::choose_record(read.command_line);
+  program::choose_record(read.command_line);
   return platform::sdl::run([] { lifecycle::program_start(game::module()); });
 }

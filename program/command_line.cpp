@@ -1,9 +1,9 @@
-#include "services/lifecycle/command_line.h"
+#include "program/command_line.h"
 
 #include <charconv>
 #include <string_view>
 
-namespace lifecycle {
+namespace program {
 namespace {
 
 // One option: its names, and what it does to the command line. `value`
@@ -220,4 +220,4 @@ std::string version_text() {
   return std::string("mind-nudge ") + MIND_NUDGE_VERSION;
 }
 
-}  // namespace lifecycle
+}  // namespace program

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "services/lifecycle/command_line.h"
+#include "program/command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> words(1);
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::vector<const char*> arguments;
   for (const std::string& word : words) arguments.push_back(word.c_str());
-  const lifecycle::CommandLineRead read = lifecycle::read_command_line(arguments);
+  const program::CommandLineRead read = program::read_command_line(arguments);
   if (!read.error.empty() && read.error.find('\n') != std::string::npos) std::abort();
   return 0;
 }
