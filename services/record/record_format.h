@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace record {
 
@@ -15,6 +16,18 @@ inline constexpr std::string_view header_line =
     "version,local_time,chosen,end,verdict,steps,walk_seconds,pace";
 
 enum class Direction : uint8_t { up, down };
+
+// The source of the walk's directions: the clock-seeded generator the game
+// specifies, or the kernel's random bytes (--random=kernel).
+enum class RandomSource : uint8_t { clock_generator, kernel };
+
+// The paced walk's clock read afresh from the real clock before step `step`
+// (after a hold or a stall), with the tick and phase it read.
+struct ClockReread {
+  int64_t step = 0;
+  int64_t tick = 0;
+  int64_t phase = 0;
+};
 
 // A local date and time to the second.
 struct LocalTime {
@@ -34,6 +47,21 @@ struct GameLine {
   int64_t steps = 0;              // steps of the walk
   int64_t walk_milliseconds = 0;  // how long the walk took
   int pace = 0;                   // steps a second; 0 for the unpaced walk
+
+  // Where each step's direction came from.
+  RandomSource source = RandomSource::clock_generator;
+  // The declared session the game belongs to; an empty id and 0s for
+  // undeclared play (every version 1 line).
+  std::string session_id;
+  int session_length = 0;  // the games declared for the session
+  int session_game = 0;    // this game's place in it, from 1
+
+  // What a replay needs (paced games of the clock-seeded generator only).
+  bool replayable = false;
+  int64_t start_tick = 0;            // the PC timer's tick read at the walk's start
+  int64_t start_phase = 0;           // how far into that tick the walk started
+  int seed_low = 0;                  // the generator's low byte at the walk's start
+  std::vector<ClockReread> rereads;  // the clock read afresh after a hold or a stall
 };
 
 // The line with its line end.
