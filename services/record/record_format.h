@@ -64,11 +64,22 @@ struct GameLine {
   std::vector<ClockReread> rereads;  // the clock read afresh after a hold or a stall
 };
 
+// A declared session (--session=N), written before its first game, so that a
+// session abandoned before any verdict is still counted.
+struct SessionDeclaration {
+  LocalTime time;  // when it was declared
+  std::string session_id;
+  int session_length = 0;  // the games declared
+  int pace = 0;            // steps a second of its games; 0 for unpaced
+  RandomSource source = RandomSource::clock_generator;
+};
+
 // The line with its line end.
 std::string format_line(const GameLine& game);
 
 enum class LineKind : uint8_t {
   game,     // a game, in `game`
+  session,  // a session's declaration, in `declaration`
   header,   // a header line (of any version)
   blank,    // nothing but blanks
   newer,    // a line of a later format than this program reads
@@ -78,6 +89,7 @@ enum class LineKind : uint8_t {
 struct ParsedLine {
   LineKind kind = LineKind::damaged;
   GameLine game;
+  SessionDeclaration declaration;
 };
 
 // One line without its line end ("\r" before it is allowed).

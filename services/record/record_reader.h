@@ -19,8 +19,9 @@ struct RecordRead {
   ReadStatus status = ReadStatus::read;
   std::string error;
   std::vector<GameLine> games;
-  int damaged_lines = 0;  // lines that are not games, headers or blank
-  int newer_lines = 0;    // games in a later format than this program reads
+  std::vector<SessionDeclaration> sessions;  // in the order declared
+  int damaged_lines = 0;                     // lines that are not games, headers or blank
+  int newer_lines = 0;                       // games in a later format than this program reads
 };
 
 RecordRead read_record(const std::string& path);
