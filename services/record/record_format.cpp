@@ -127,15 +127,15 @@ std::string format_line(const GameLine& game) {
 
 ParsedLine parse_line(std::string_view text) {
   if (text.ends_with('\r')) text.remove_suffix(1);
-  if (is_blank(text)) return {LineKind::blank, {}};
-  if (text.starts_with("version,")) return {LineKind::header, {}};
+  if (is_blank(text)) return {LineKind::blank, {}, {}};
+  if (text.starts_with("version,")) return {LineKind::header, {}, {}};
   const std::vector<std::string_view> columns = split_columns(text);
   const std::optional<int64_t> version = whole_number(columns[0]);
-  if (!version || *version < format_version) return {LineKind::damaged, {}};
-  if (*version > format_version) return {LineKind::newer, {}};
+  if (!version || *version < format_version) return {LineKind::damaged, {}, {}};
+  if (*version > format_version) return {LineKind::newer, {}, {}};
   const std::optional<GameLine> game = parse_game(columns);
-  if (!game) return {LineKind::damaged, {}};
-  return {LineKind::game, *game};
+  if (!game) return {LineKind::damaged, {}, {}};
+  return {LineKind::game, *game, {}};
 }
 
 }  // namespace record

@@ -22,10 +22,13 @@ struct LineCollector {
 
 void take_line(LineCollector& collector) {
   const ParsedLine parsed =
-      collector.too_long ? ParsedLine{LineKind::damaged, {}} : parse_line(collector.line);
+      collector.too_long ? ParsedLine{LineKind::damaged, {}, {}} : parse_line(collector.line);
   switch (parsed.kind) {
     case LineKind::game:
       collector.read.games.push_back(parsed.game);
+      break;
+    case LineKind::session:
+      collector.read.sessions.push_back(parsed.declaration);
       break;
     case LineKind::newer:
       ++collector.read.newer_lines;
@@ -66,7 +69,7 @@ RecordRead read_record(const std::string& path) {
   // Not blocking, so that a named pipe at the path is refused, not waited on.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    if (errno == ENOENT) return RecordRead{ReadStatus::missing, {}, {}, 0, 0};
+    if (errno == ENOENT) return RecordRead{ReadStatus::missing, {}, {}, {}, 0, 0};
     return unreadable(std::strerror(errno));
   }
   struct stat status {};
