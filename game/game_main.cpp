@@ -94,7 +94,12 @@ bool player_won() {
 void record_game(bool won, int64_t steps) {
   const GameVariables& v = variables();
   const auto chosen = v.chosen_direction == 1.0f ? record::Direction::down : record::Direction::up;
-  record::game_finished({chosen, v.position == 200.0f ? 200 : -200, won, steps});
+  record::FinishedGame game;
+  game.chosen = chosen;
+  game.end = v.position == 200.0f ? 200 : -200;
+  game.won = won;
+  game.steps = steps;
+  record::game_finished(game);
 }
 
 void show_verdict(int64_t steps) {

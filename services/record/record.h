@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "services/record/record_format.h"
 
@@ -25,6 +26,13 @@ struct FinishedGame {
   int end = 200;  // 200 or -200
   bool won = false;
   int64_t steps = 0;
+  RandomSource source = RandomSource::clock_generator;
+  // What a replay needs; `replayable` only for a paced walk of the generator.
+  bool replayable = false;
+  int64_t start_tick = 0;
+  int64_t start_phase = 0;
+  int seed_low = 0;
+  std::vector<ClockReread> rereads;
 };
 void game_finished(const FinishedGame& game);
 

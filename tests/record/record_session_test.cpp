@@ -30,7 +30,12 @@ class RecordSession : public ::testing::Test {
   // One game: up or down chosen, the walk ending at `end`.
   static void finish(Direction chosen, int end, int64_t steps) {
     record::walk_started();
-    record::game_finished({chosen, end, (chosen == Direction::up) == (end == 200), steps});
+    record::FinishedGame game;
+    game.chosen = chosen;
+    game.end = end;
+    game.won = (chosen == Direction::up) == (end == 200);
+    game.steps = steps;
+    record::game_finished(game);
   }
 
   platform::headless::HeadlessBackend& backend_ = test_support::fresh_run();
