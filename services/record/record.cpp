@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "services/clock_random/pace.h"
 #include "services/record/record_file.h"
@@ -25,11 +25,8 @@ struct Session {
 Session session;
 
 LocalTime local_time_now() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-          local.tm_hour,        local.tm_min,     local.tm_sec};
+  const platform::LocalDateTime now = platform::local_date_time();
+  return {now.year, now.month, now.day, now.hour, now.minute, now.second};
 }
 
 void warn_once(const std::string& path, const std::string& reason) {

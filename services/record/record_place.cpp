@@ -1,41 +1,16 @@
 #include "services/record/record_place.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include "platform/files.h"
 
 namespace record {
-namespace {
-
-constexpr const char* record_in_state_home = "/mind-nudge/record.csv";
-
-bool is_absolute(const char* path) {
-  return path != nullptr && path[0] == '/';
-}
-
-}  // namespace
-
-PlaceFound default_record_file(const char* state_home, const char* home) {
-  if (is_absolute(state_home)) return {std::string(state_home) + record_in_state_home, {}};
-  if (is_absolute(home)) return {std::string(home) + "/.local/state" + record_in_state_home, {}};
-  return {{}, "neither XDG_STATE_HOME nor HOME names a directory"};
-}
 
 PlaceFound default_record_file() {
-  return default_record_file(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+  const platform::PlaceFound place = platform::state_file("record.csv");
+  return {place.path, place.error};
 }
 
 std::string make_record_directories(const std::string& file) {
-  // Each directory on the way, from the top: an existing one is left as it is.
-  for (size_t slash = file.find('/', 1); slash != std::string::npos;
-       slash = file.find('/', slash + 1)) {
-    const std::string directory = file.substr(0, slash);
-    if (mkdir(directory.c_str(), 0700) == 0 || errno == EEXIST) continue;
-    return directory + ": " + std::strerror(errno);
-  }
-  return {};
+  return platform::make_directories_for(file);
 }
 
 }  // namespace record

@@ -1,7 +1,6 @@
 #pragma once
-// Where the record is kept when the command line names no file:
-// $XDG_STATE_HOME/mind-nudge/record.csv, or ~/.local/state/mind-nudge/record.csv
-// when XDG_STATE_HOME is unset, empty or not an absolute path.
+// Where the record is kept when the command line names no file: record.csv
+// in the program's state directory (platform/files.h).
 
 #include <string>
 
@@ -12,11 +11,7 @@ struct PlaceFound {
   std::string error;  // why not
 };
 
-// The default record file, from the environment's XDG_STATE_HOME and HOME
-// (nullptr when unset).
-PlaceFound default_record_file(const char* state_home, const char* home);
-
-// The same from the process's environment.
+// The default record file, from the process's environment.
 PlaceFound default_record_file();
 
 // Creates the directories of `file`'s path that are missing, each readable

@@ -1,11 +1,6 @@
 #include "services/record/record_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include "platform/files.h"
 
 namespace record {
 namespace {
@@ -66,32 +61,16 @@ RecordRead unreadable(std::string why) {
 }  // namespace
 
 RecordRead read_record(const std::string& path) {
-  // Not blocking, so that a named pipe at the path is refused, not waited on.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    if (errno == ENOENT) return RecordRead{ReadStatus::missing, {}, {}, {}, 0, 0};
-    return unreadable(std::strerror(errno));
-  }
-  struct stat status {};
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    close(fd);
-    return unreadable("not a regular file");
-  }
   RecordRead read;
   LineCollector collector{read, {}, false};
-  char buffer[65536];
-  for (;;) {
-    const ssize_t count = ::read(fd, buffer, sizeof buffer);
-    if (count == 0) break;
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      const std::string why = std::strerror(errno);
-      close(fd);
-      return unreadable(why);
-    }
-    take_bytes(collector, buffer, static_cast<size_t>(count));
+  const platform::FileRead file = platform::read_file(
+      path, [&](std::string_view bytes) { take_bytes(collector, bytes.data(), bytes.size()); });
+  if (file.status == platform::FileReadStatus::missing) {
+    RecordRead missing;
+    missing.status = ReadStatus::missing;
+    return missing;
   }
-  close(fd);
+  if (file.status == platform::FileReadStatus::unreadable) return unreadable(file.error);
   // A last line without its line end counts like any other.
   if (!collector.line.empty() || collector.too_long) take_line(collector);
   return read;

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/posix/state_place.h"
 #include "services/clock_random/pace.h"
 #include "services/record/record.h"
-#include "services/record/record_place.h"
 #include "services/record/record_reader.h"
 #include "tests/support/fresh_run.h"
 #include "tests/support/temporary_directory.h"
@@ -120,7 +120,8 @@ TEST(RecordPlace, FromTheEnvironment) {
       {nullptr, "", ""},
   };
   for (const Case& c : cases) {
-    const record::PlaceFound place = record::default_record_file(c.state_home, c.home);
+    const platform::PlaceFound place =
+        platform::posix::state_file_in(c.state_home, c.home, "record.csv");
     EXPECT_EQ(place.path, c.path);
     EXPECT_EQ(place.error.empty(), !place.path.empty());
   }

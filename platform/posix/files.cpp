@@ -1,0 +1,114 @@
+// The program's own files on a POSIX system.
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/posix/state_place.h"
+
+namespace platform {
+namespace {
+
+std::string failure(std::string_view what) {
+  return std::string(what) + ": " + std::strerror(errno);
+}
+
+FileEnd file_end(int fd) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size == 0) return {};
+  char last = '\n';
+  const bool read = pread(fd, &last, 1, status.st_size - 1) == 1;
+  return {false, !read || last == '\n'};
+}
+
+// A descriptor that cannot be flushed (a pipe, a device) has nothing to flush.
+bool flushed(int fd) {
+  return fdatasync(fd) == 0 || errno == EINVAL || errno == EROFS;
+}
+
+}  // namespace
+
+std::string append_to_file(const std::string& path,
+                           const std::function<std::string(const FileEnd&)>& text_for) {
+  // A write beyond a file size limit fails with EFBIG instead of ending the
+  // process.
+  std::signal(SIGXFSZ, SIG_IGN);
+  // Open for reading too, to look at the last byte (write only when the file
+  // allows no more); not blocking, so that a named pipe is never waited on.
+  const int flags = O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK;
+  int fd = open(path.c_str(), O_RDWR | flags, 0600);
+  if (fd < 0 && errno == EACCES) fd = open(path.c_str(), O_WRONLY | flags, 0600);
+  if (fd < 0) return failure("cannot open it");
+  const std::string text = text_for(file_end(fd));
+  std::string error;
+  const ssize_t written = write(fd, text.data(), text.size());
+  if (written < 0) {
+    error = failure("cannot write to it");
+  } else if (static_cast<size_t>(written) != text.size()) {
+    error = "cannot write to it: only part of the line was written";
+  } else if (!flushed(fd)) {
+    error = failure("cannot flush it to the disk");
+  }
+  close(fd);
+  return error;
+}
+
+FileRead read_file(const std::string& path, const std::function<void(std::string_view)>& take) {
+  // Not blocking, so that a named pipe at the path is refused, not waited on.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT) return {FileReadStatus::missing, {}};
+    return {FileReadStatus::unreadable, std::strerror(errno)};
+  }
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    return {FileReadStatus::unreadable, "not a regular file"};
+  }
+  char buffer[65536];
+  for (;;) {
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count == 0) break;
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      const std::string why = std::strerror(errno);
+      close(fd);
+      return {FileReadStatus::unreadable, why};
+    }
+    take(std::string_view(buffer, static_cast<size_t>(count)));
+  }
+  close(fd);
+  return {};
+}
+
+PlaceFound state_file(std::string_view name) {
+  return posix::state_file_in(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"), name);
+}
+
+std::string make_directories_for(const std::string& file) {
+  // Each directory on the way, from the top: an existing one is left as it is.
+  for (size_t slash = file.find('/', 1); slash != std::string::npos;
+       slash = file.find('/', slash + 1)) {
+    const std::string directory = file.substr(0, slash);
+    if (mkdir(directory.c_str(), 0700) == 0 || errno == EEXIST) continue;
+    return directory + ": " + std::strerror(errno);
+  }
+  return {};
+}
+
+LocalDateTime local_date_time() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+          local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+// The game's window on the main thread: created at the largest whole factor
+// that fits the work area, resizable down to 320 x 240, Alt+Enter full
+// screen, the game's icon from the program's resources, and the message loop
+// that delivers keys and closes and presents the picture once per display
+// refresh while it changes.
+
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+
+namespace platform::win32 {
+
+// Creates and shows the window; false when none could be made.
+bool open_window(bool whole_factors);
+// Runs the messages until `program_ended`.
+void run_message_loop(const std::atomic<bool>& program_ended);
+void close_window();
+
+// Any thread: wakes the message loop to present the picture, to take the
+// window title given, or to see that the program ended.
+void request_presentation();
+void request_title(const std::string& title);
+void wake_message_loop();
+
+}  // namespace platform::win32
