@@ -50,6 +50,9 @@ PlaceFound state_file(std::string_view name);
 // its owner only; returns why not, or an empty text.
 std::string make_directories_for(const std::string& file);
 
+// Whether both paths name one existing file.
+bool same_file(const std::string& a, const std::string& b);
+
 // A local date and time to the second.
 struct LocalDateTime {
   int year = 1970;

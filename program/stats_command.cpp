@@ -1,9 +1,8 @@
 #include "program/stats_command.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
+#include "platform/files.h"
 #include "services/record/chart.h"
 #include "services/record/record.h"
 #include "services/record/record_place.h"
@@ -21,18 +20,11 @@ int refuse(const char* what, const std::string& path, const std::string& why) {
   return failed;
 }
 
-bool same_file(const std::string& a, const std::string& b) {
-  struct stat first {
-  }, second{};
-  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 int draw_chart(const record::RecordRead& read, const std::string& record_path,
                const std::string& chart_path) {
   const char* what = "cannot draw the chart in";
   if (read.games.empty()) return refuse(what, chart_path, "the record holds no games");
-  if (same_file(chart_path, record_path)) return refuse(what, chart_path, "that is the record");
+  if (platform::same_file(chart_path, record_path)) return refuse(what, chart_path, "that is the record");
   if (std::string error = record::write_chart(read.games, chart_path); !error.empty())
     return refuse(what, chart_path, error);
   std::printf("The chart is in %s.\n", chart_path.c_str());

@@ -15,6 +15,10 @@ test_packages=(clang clang-format libgtest-dev googletest libbenchmark-dev libxt
 # Emscripten, and Chromium for the tests, driven by puppeteer-core from npm.
 web_packages=(emscripten chromium)
 
+# Packages of the Windows build (script/windows) and its tests under Wine:
+# the cross compiler, Wine, and zip for the download.
+windows_packages=(mingw-w64 wine wine64 zip)
+
 # MIND_NUDGE_JOBS limits the parallel build and test jobs (default: every core).
 jobs=${MIND_NUDGE_JOBS:-$(nproc)}
 

@@ -103,6 +103,13 @@ std::string make_directories_for(const std::string& file) {
   return {};
 }
 
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 LocalDateTime local_date_time() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};

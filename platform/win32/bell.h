@@ -3,8 +3,9 @@
 // queued so that it never holds the program up; two bells in a row are heard
 // as two. Without an audio device the bell is silent and nothing fails.
 
-#include <mmsystem.h>
 #include <windows.h>
+// The wave output needs the system's types first.
+#include <mmsystem.h>
 
 #include <array>
 #include <cstdint>
