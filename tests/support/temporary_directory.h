@@ -1,6 +1,7 @@
 #pragma once
-// A fresh directory under /tmp for one test, removed with everything in it
-// when the test is done; and reading a file whole.
+// A fresh directory in the system's temporary directory for one test,
+// removed with everything in it when the test is done; and reading a file
+// whole.
 
 #include <string>
 
