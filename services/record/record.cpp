@@ -1,5 +1,7 @@
 #include "services/record/record.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -53,6 +55,10 @@ std::string record_file() {
     warn_once(place.path, error);
     return {};
   }
+  if (std::string error = unsafe_directories(place.path, geteuid()); !error.empty()) {
+    warn_once(place.path, error);
+    return {};
+  }
   return place.path;
 }
 
@@ -69,7 +75,8 @@ void append_game(const FinishedGame& game) {
   line.steps = game.steps;
   line.walk_milliseconds = static_cast<int64_t>(walk_nanoseconds / 1'000'000);
   line.pace = clock_random::pace();
-  if (std::string error = append_line(path, format_line(line)); !error.empty())
+  const Links links = session.keeping == Keeping::default_file ? Links::refused : Links::followed;
+  if (std::string error = append_line(path, format_line(line), links); !error.empty())
     warn_once(path, error);
 }
 

@@ -38,4 +38,21 @@ std::string make_record_directories(const std::string& file) {
   return {};
 }
 
+std::string unsafe_directories(const std::string& file, uid_t user) {
+  const size_t last_slash = file.rfind('/');
+  for (size_t slash = 0; slash <= last_slash && slash != std::string::npos;
+       slash = file.find('/', slash + 1)) {
+    const std::string directory = slash == 0 ? "/" : file.substr(0, slash);
+    const bool own = slash == last_slash;
+    struct stat status {};
+    if (stat(directory.c_str(), &status) != 0) return directory + ": " + std::strerror(errno);
+    if (status.st_uid != user && (own || status.st_uid != 0))
+      return directory + " belongs to another user";
+    const mode_t others_write = own ? (S_IWGRP | S_IWOTH) : S_IWOTH;
+    if ((status.st_mode & others_write) != 0 && (own || (status.st_mode & S_ISVTX) == 0))
+      return directory + " can be written by other users";
+  }
+  return {};
+}
+
 }  // namespace record

@@ -3,6 +3,8 @@
 // $XDG_STATE_HOME/mind-nudge/record.csv, or ~/.local/state/mind-nudge/record.csv
 // when XDG_STATE_HOME is unset, empty or not an absolute path.
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace record {
@@ -22,5 +24,13 @@ PlaceFound default_record_file();
 // Creates the directories of `file`'s path that are missing, each readable
 // by its owner only; returns why not, or an empty text.
 std::string make_record_directories(const std::string& file);
+
+// Why the directories of `file`'s path are not safe for the default record,
+// or an empty text. Each one is owned by `user` or the superuser and writable
+// by no other user, unless its sticky bit keeps others' entries apart (as
+// /tmp's does); the record's own directory is `user`'s, and only `user`
+// writes in it. Elsewhere another user could put a link in the record's
+// place, or the directory itself.
+std::string unsafe_directories(const std::string& file, uid_t user);
 
 }  // namespace record
