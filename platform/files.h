@@ -4,6 +4,7 @@
 // state directory and the local date. The services call these instead of
 // the system; platform/posix/ and platform/win32/ implement them.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,12 +17,19 @@ struct FileEnd {
   bool ends_in_line_end = true;  // its last byte is a line feed (or it is empty)
 };
 
+// Whether a symbolic link at a path is followed (a file the user named) or
+// refused (the program's own place, where it made no link).
+enum class Links : uint8_t { followed, refused };
+
 // Appends `text_for(end)` to the regular file at `path` with one write,
 // creating it (readable and writable by its owner only), and flushes it to
-// the disk before returning. Appends by other programs at the same time come
-// wholly before or after it. Returns why it could not, or an empty text.
+// the disk before returning. The file is locked from the look at its end to
+// the write, so appends by other programs at the same time come wholly
+// before or after it; anything but a regular file is refused. Returns why it
+// could not, or an empty text.
 std::string append_to_file(const std::string& path,
-                           const std::function<std::string(const FileEnd&)>& text_for);
+                           const std::function<std::string(const FileEnd&)>& text_for,
+                           Links links = Links::followed);
 
 enum class FileReadStatus : uint8_t {
   read,        // the file was read
@@ -49,6 +57,23 @@ PlaceFound state_file(std::string_view name);
 // Creates the directories of `file`'s path that are missing, each open to
 // its owner only; returns why not, or an empty text.
 std::string make_directories_for(const std::string& file);
+
+// Why the directories of `file`'s path are not safe for a file of the
+// program's own, or an empty text: on POSIX systems each one is owned by the
+// user or the superuser and writable by no other user, unless its sticky bit
+// keeps others' entries apart (as /tmp's does), and the file's own directory
+// is the user's and only the user writes in it; elsewhere another user could
+// put a link in the file's place, or the directory itself. Windows keeps a
+// user's local application data to that user.
+std::string unsafe_directories(const std::string& file);
+
+// Puts `bytes` at `path` whole or not at all: the new bytes go to a file of
+// their own beside the old one, are flushed to the disk and then take its
+// name, so a write that fails (a full disk, a size limit) leaves the old file
+// as it was. Through a symbolic link its target is replaced; something else
+// at `path` (a device, a pipe) is written to in place. Returns why it could
+// not, or an empty text.
+std::string write_file_replacing(const std::string& path, std::string_view bytes);
 
 // Whether both paths name one existing file.
 bool same_file(const std::string& a, const std::string& b);

@@ -8,6 +8,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/standard_streams.h"
 #include "platform/sdl/window_look.h"
+#include "program/checked_output.h"
 #include "program/command_line.h"
 #include "program/stats_command.h"
 #include "services/clock_random/pace.h"
@@ -31,12 +32,12 @@ int main(int argc, char** argv) {
   switch (read.command_line.action) {
     case program::CommandAction::help:
       std::fputs(program::usage_text().c_str(), stdout);
-      return 0;
+      return program::with_output_checked(0);
     case program::CommandAction::version:
       std::puts(program::version_text().c_str());
-      return 0;
+      return program::with_output_checked(0);
     case program::CommandAction::stats:
-      return program::print_stats(read.command_line);
+      return program::with_output_checked(program::print_stats(read.command_line));
     case program::CommandAction::play:
       break;
   }

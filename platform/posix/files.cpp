@@ -2,6 +2,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,30 +23,47 @@ std::string failure(std::string_view what) {
 
 FileEnd file_end(int fd) {
   struct stat status {};
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size == 0) return {};
+  if (fstat(fd, &status) != 0 || status.st_size == 0) return {};
   char last = '\n';
   const bool read = pread(fd, &last, 1, status.st_size - 1) == 1;
   return {false, !read || last == '\n'};
 }
 
-// A descriptor that cannot be flushed (a pipe, a device) has nothing to flush.
+// A file system that keeps nothing to flush says so with these.
 bool flushed(int fd) {
   return fdatasync(fd) == 0 || errno == EINVAL || errno == EROFS;
+}
+
+// Waits for the file's lock. A file system without locks is written unlocked.
+void lock(int fd) {
+  while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
 }
 
 }  // namespace
 
 std::string append_to_file(const std::string& path,
-                           const std::function<std::string(const FileEnd&)>& text_for) {
+                           const std::function<std::string(const FileEnd&)>& text_for,
+                           Links links) {
   // A write beyond a file size limit fails with EFBIG instead of ending the
   // process.
   std::signal(SIGXFSZ, SIG_IGN);
   // Open for reading too, to look at the last byte (write only when the file
-  // allows no more); not blocking, so that a named pipe is never waited on.
-  const int flags = O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK;
+  // allows no more); not blocking, so that a named pipe is never waited on,
+  // and never taking a terminal as the controlling one.
+  const int flags = O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY |
+                    (links == Links::refused ? O_NOFOLLOW : 0);
   int fd = open(path.c_str(), O_RDWR | flags, 0600);
   if (fd < 0 && errno == EACCES) fd = open(path.c_str(), O_WRONLY | flags, 0600);
+  if (fd < 0 && errno == ELOOP && links == Links::refused) return "it is a symbolic link";
   if (fd < 0) return failure("cannot open it");
+  // A pipe or a device would swallow the line or keep it nowhere.
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    return "not a regular file";
+  }
+  lock(fd);  // until the close
   const std::string text = text_for(file_end(fd));
   std::string error;
   const ssize_t written = write(fd, text.data(), text.size());
@@ -99,6 +117,24 @@ std::string make_directories_for(const std::string& file) {
     const std::string directory = file.substr(0, slash);
     if (mkdir(directory.c_str(), 0700) == 0 || errno == EEXIST) continue;
     return directory + ": " + std::strerror(errno);
+  }
+  return {};
+}
+
+std::string unsafe_directories(const std::string& file) {
+  const uid_t user = geteuid();
+  const size_t last_slash = file.rfind('/');
+  for (size_t slash = 0; slash <= last_slash && slash != std::string::npos;
+       slash = file.find('/', slash + 1)) {
+    const std::string directory = slash == 0 ? "/" : file.substr(0, slash);
+    const bool own = slash == last_slash;
+    struct stat status {};
+    if (stat(directory.c_str(), &status) != 0) return directory + ": " + std::strerror(errno);
+    if (status.st_uid != user && (own || status.st_uid != 0))
+      return directory + " belongs to another user";
+    const mode_t others_write = own ? (S_IWGRP | S_IWOTH) : S_IWOTH;
+    if ((status.st_mode & others_write) != 0 && (own || (status.st_mode & S_ISVTX) == 0))
+      return directory + " can be written by other users";
   }
   return {};
 }

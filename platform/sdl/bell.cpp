@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/library_messages.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -37,6 +39,7 @@ void close_device(Bell& bell) {
 }
 
 bool start_audio(Bell& bell) {
+  quiet_sound_library();
   if (!bell.audio_started) bell.audio_started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   return bell.audio_started && (bell.device != 0 || open_device(bell));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/backend.h"
+#include "platform/sdl/display_stall.h"
 #include "platform/sdl/key_events.h"
 #include "platform/sdl/main_wake.h"
 #include "platform/sdl/window_title.h"
@@ -53,10 +54,10 @@ void handle_event(EventLoop& loop, const SDL_Event& event) {
       release_textures(loop.presenter);
       break;
     case SDL_QUIT:
-      platform::request_quit();
+      request_end();
       break;
     case SDL_SYSWMEVENT:
-      if (window_destroyed(*event.syswm.msg)) platform::request_quit();
+      if (window_destroyed(*event.syswm.msg)) request_end();
       break;
     default:
       break;

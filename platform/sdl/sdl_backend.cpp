@@ -5,12 +5,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <thread>
 
 #include "platform/backend.h"
 #include "platform/sdl/bell.h"
 #include "platform/sdl/console.h"
+#include "platform/sdl/display_stall.h"
 #include "platform/sdl/event_loop.h"
 #include "platform/sdl/main_wake.h"
 #include "platform/sdl/signals.h"
@@ -126,9 +128,23 @@ int end_as_closed() {
   return program_exit_code.load();
 }
 
+// The display did not answer the window's opening: the program runs as
+// without one (its report of the failure, its exit code) while the main
+// thread may wait for the display for ever.
+int run_silent_display(void (*program)()) {
+  std::fprintf(stderr, "mind-nudge: cannot open a window on %s: the display does not answer\n",
+               display_description(display_environment()).c_str());
+  Bell bell;
+  bell.audio_available = false;
+  SdlBackend backend(false, bell);
+  platform::set_backend(&backend);
+  return run_to_end(program);
+}
+
 }  // namespace
 
 int run(void (*program)()) {
+  limit_the_end();
   start_signal_watch();
   // SDL's own handlers would turn SIGINT into a close of the window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -141,7 +157,8 @@ int run(void (*program)()) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   install_x11_error_handlers(end_as_closed);
   Window window;
-  const bool display_open = open_window(window);
+  const bool display_open =
+      open_or_end([&] { return open_window(window); }, [&] { return run_silent_display(program); });
   Bell bell;
   bell.audio_available = display_open;
   SdlBackend backend(display_open, bell);
@@ -149,6 +166,7 @@ int run(void (*program)()) {
 
   std::thread program_thread([&] {
     program_exit_code.store(run_to_end(program));
+    program_ended_with(program_exit_code.load());
     program_ended.store(true);
     if (display_open) wake_main_thread(MainWake::program_ended);
   });

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/backend.h"
+#include "platform/sdl/display_stall.h"
 
 namespace platform::sdl {
 namespace {
@@ -41,7 +42,7 @@ void deliver_signal(int number) {
   if (number == SIGINT) {
     platform::deliver_key_down(KeyDown{KeyKind::pause, true, false, false});
   } else {
-    platform::request_quit();
+    request_end();
   }
 }
 

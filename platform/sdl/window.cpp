@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/sdl/library_messages.h"
 #include "platform/sdl/picture_layout.h"
 #include "platform/sdl/window_look.h"
 
@@ -47,6 +48,7 @@ SDL_Renderer* create_renderer(SDL_Window* window) {
 // SDL's video on `drivers`, tried again after a short pause while the
 // connection fails.
 bool start_video(const std::string& drivers) {
+  if (drivers.find("wayland") != std::string::npos) quiet_wayland_library();
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
   for (int attempt = 1;; ++attempt) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;

@@ -147,6 +147,33 @@ std::string make_directories_for(const std::string& file) {
   return {};
 }
 
+std::string unsafe_directories(const std::string&) {
+  return {};
+}
+
+std::string write_file_replacing(const std::string& path, std::string_view bytes) {
+  const std::wstring target = wide(path);
+  const std::wstring temporary = target + L".new-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                 std::to_wstring(GetTickCount64());
+  const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return failure("cannot open it");
+  std::string error;
+  DWORD written = 0;
+  if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+      written != bytes.size()) {
+    error = failure("cannot write it");
+  } else if (!FlushFileBuffers(file)) {
+    error = failure("cannot flush it to the disk");
+  }
+  CloseHandle(file);
+  if (error.empty() && !MoveFileExW(temporary.c_str(), target.c_str(),
+                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    error = failure("cannot put it in place");
+  if (!error.empty()) DeleteFileW(temporary.c_str());
+  return error;
+}
+
 bool same_file(const std::string& a, const std::string& b) {
   const auto identity = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
     const HANDLE file =

@@ -1,16 +1,13 @@
 #include "services/record/chart.h"
 
 #include <cairo.h>
-#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
+#include "platform/files.h"
 #include "services/record/chance.h"
 
 namespace record {
@@ -164,30 +161,17 @@ void draw_legend(const Plot& plot) {
   text_at(cr, "where guessing keeps 95% of players", x + 32, y + 20, 0.0);
 }
 
-cairo_status_t write_to_fd(void* closure, const unsigned char* data, unsigned int length) {
-  const int fd = *static_cast<int*>(closure);
-  while (length > 0) {
-    const ssize_t written = write(fd, data, length);
-    if (written <= 0) return CAIRO_STATUS_WRITE_ERROR;
-    data += written;
-    length -= static_cast<unsigned int>(written);
-  }
+cairo_status_t append_to_text(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
   return CAIRO_STATUS_SUCCESS;
 }
 
 std::string write_png(cairo_surface_t* surface, const std::string& path) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return std::string("cannot open it: ") + std::strerror(errno);
-  int fd_copy = fd;
-  errno = 0;
-  const cairo_status_t status = cairo_surface_write_to_png_stream(surface, write_to_fd, &fd_copy);
-  std::string error;
+  std::string png;
+  const cairo_status_t status = cairo_surface_write_to_png_stream(surface, append_to_text, &png);
   if (status != CAIRO_STATUS_SUCCESS)
-    error = std::string("cannot write it: ") +
-            (errno != 0 ? std::strerror(errno) : cairo_status_to_string(status));
-  if (close(fd) != 0 && error.empty())
-    error = std::string("cannot write it: ") + std::strerror(errno);
-  return error;
+    return std::string("cannot write it: ") + cairo_status_to_string(status);
+  return platform::write_file_replacing(path, png);
 }
 
 }  // namespace

@@ -50,6 +50,10 @@ std::string record_file() {
     warn_once(place.path, error);
     return {};
   }
+  if (std::string error = unsafe_directories(place.path); !error.empty()) {
+    warn_once(place.path, error);
+    return {};
+  }
   return place.path;
 }
 
@@ -66,7 +70,8 @@ void append_game(const FinishedGame& game) {
   line.steps = game.steps;
   line.walk_milliseconds = static_cast<int64_t>(walk_nanoseconds / 1'000'000);
   line.pace = clock_random::pace();
-  if (std::string error = append_line(path, format_line(line)); !error.empty())
+  const Links links = session.keeping == Keeping::default_file ? Links::refused : Links::followed;
+  if (std::string error = append_line(path, format_line(line), links); !error.empty())
     warn_once(path, error);
 }
 

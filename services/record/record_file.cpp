@@ -1,6 +1,5 @@
 #include "services/record/record_file.h"
 
-#include "platform/files.h"
 #include "services/record/record_format.h"
 
 namespace record {
@@ -17,9 +16,10 @@ std::string lead_in(const platform::FileEnd& end) {
 
 }  // namespace
 
-std::string append_line(const std::string& path, std::string_view line) {
+std::string append_line(const std::string& path, std::string_view line, Links links) {
   return platform::append_to_file(
-      path, [line](const platform::FileEnd& end) { return lead_in(end) + std::string(line); });
+      path, [line](const platform::FileEnd& end) { return lead_in(end) + std::string(line); },
+      links);
 }
 
 }  // namespace record

@@ -13,4 +13,8 @@ std::string make_record_directories(const std::string& file) {
   return platform::make_directories_for(file);
 }
 
+std::string unsafe_directories(const std::string& file) {
+  return platform::unsafe_directories(file);
+}
+
 }  // namespace record

@@ -18,4 +18,8 @@ PlaceFound default_record_file();
 // by its owner only; returns why not, or an empty text.
 std::string make_record_directories(const std::string& file);
 
+// Why the directories of `file`'s path are not safe for the default record,
+// or an empty text (platform/files.h says what is safe).
+std::string unsafe_directories(const std::string& file);
+
 }  // namespace record

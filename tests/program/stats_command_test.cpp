@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,13 +34,23 @@ std::string read_all(int fd) {
   return text;
 }
 
+// What a run may change: standard output to a file instead of the pipe, and
+// a limit on the size of the files it writes.
+struct RunOptions {
+  const char* out_file = nullptr;
+  rlim_t file_size_limit = RLIM_INFINITY;
+};
+
 // The program with `arguments`, no display and XDG_STATE_HOME as given.
-ProgramResult run_program(std::vector<std::string> arguments, const std::string& state_home) {
+ProgramResult run_program(std::vector<std::string> arguments, const std::string& state_home,
+                          RunOptions options = {}) {
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) return {};
   const pid_t pid = fork();
   if (pid == 0) {
-    dup2(out[1], STDOUT_FILENO);
+    const rlimit limit{options.file_size_limit, options.file_size_limit};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    dup2(options.out_file != nullptr ? open(options.out_file, O_WRONLY) : out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
     close(out[0]);
     close(err[0]);
@@ -116,6 +127,30 @@ TEST_F(StatsCommand, TheChartIsAPng) {
   EXPECT_EQ(png.substr(12, 12), std::string("IHDR\0\0\x03\x20\0\0\x01\xf4", 12));
 }
 
+TEST_F(StatsCommand, AChartThatCannotBeWrittenLeavesTheOldOneWhole) {
+  const std::string chart = directory_ + "/chart.png";
+  ASSERT_EQ(run_program({"--stats", "--record=" + record_, "--chart=" + chart}, directory_).code,
+            0);
+  const std::string old_chart = file_text(chart);
+  // A new chart is never smaller than a kilobyte: the limit stops it halfway.
+  const ProgramResult full = run_program({"--stats", "--record=" + record_, "--chart=" + chart},
+                                         directory_, {.file_size_limit = 1024});
+  EXPECT_EQ(full.code, 1);
+  EXPECT_EQ(full.err, "mind-nudge: cannot draw the chart in " + chart +
+                          ": cannot write it: File too large\n");
+  EXPECT_EQ(file_text(chart), old_chart);
+  // Nothing is left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory_), {}), 2);
+
+  // A chart through a symbolic link replaces its target and keeps the link.
+  const std::string link = directory_ + "/link.png";
+  std::filesystem::create_symlink(chart, link);
+  std::filesystem::resize_file(chart, 0);
+  ASSERT_EQ(run_program({"--stats", "--record=" + record_, "--chart=" + link}, directory_).code, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(file_text(chart), old_chart);
+}
+
 TEST_F(StatsCommand, NoRecordYet) {
   const ProgramResult missing = run_program({"--stats"}, directory_ + "/state");
   EXPECT_EQ(missing.code, 0);
@@ -152,6 +187,17 @@ TEST_F(StatsCommand, Refusals) {
   EXPECT_EQ(no_record.code, 2);
   EXPECT_EQ(no_record.out, "");
   EXPECT_TRUE(no_record.err.starts_with("mind-nudge: option --stats reads the record"));
+}
+
+TEST_F(StatsCommand, OutputThatCannotBeWrittenFails) {
+  const std::vector<std::vector<std::string>> commands{
+      {"--help"}, {"--version"}, {"--stats", "--record=" + record_}};
+  for (const std::vector<std::string>& command : commands) {
+    const ProgramResult run = run_program(command, directory_, {.out_file = "/dev/full"});
+    EXPECT_EQ(run.code, 1) << command[0];
+    EXPECT_EQ(run.err, "mind-nudge: cannot write to standard output: No space left on device\n")
+        << command[0];
+  }
 }
 
 }  // namespace

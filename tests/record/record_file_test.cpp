@@ -1,6 +1,6 @@
 // Appending to the record file and reading it back: the header, whole lines
-// from two processes at once, a damaged last line, and the places where no
-// line can be written.
+// from two and eight processes at once, a damaged last line, links, and the
+// places where no line can be written.
 
 #include "services/record/record_file.h"
 
@@ -135,8 +135,87 @@ TEST_F(RecordFile, PlacesThatTakeNoLine) {
   EXPECT_NE(record::append_line(path_, line_of_game(200)).find("Is a directory"),
             std::string::npos);
   EXPECT_NE(record::append_line(directory_ + "/missing/record.csv", line_of_game(200)), "");
-  EXPECT_NE(record::append_line("/dev/full", line_of_game(200)).find("No space left"),
-            std::string::npos);
+  // What is not a regular file would swallow the line: a device, and a pipe
+  // that nobody reads (never waited on).
+  EXPECT_EQ(record::append_line("/dev/full", line_of_game(200)), "not a regular file");
+  ASSERT_EQ(mkfifo((path_ + ".pipe").c_str(), 0600), 0);
+  EXPECT_EQ(record::append_line(path_ + ".pipe", line_of_game(200)), "not a regular file");
+}
+
+TEST_F(RecordFile, ALinkIsFollowedOnlyWhereTheUserNamedIt) {
+  const std::string target = directory_ + "/elsewhere.csv";
+  const std::string before = "someone else's file\n";
+  write_file(target, before);
+  std::filesystem::create_symlink(target, path_);
+  EXPECT_EQ(record::append_line(path_, line_of_game(200), record::Links::refused),
+            "it is a symbolic link");
+  EXPECT_EQ(file_text(target), before);
+  ASSERT_EQ(record::append_line(path_, line_of_game(200), record::Links::followed), "");
+  EXPECT_EQ(file_text(target), before + line_of_game(200));
+
+  // A link to nothing makes no file either.
+  const std::string dangling = directory_ + "/dangling.csv";
+  std::filesystem::create_symlink(directory_ + "/made.csv", dangling);
+  EXPECT_EQ(record::append_line(dangling, line_of_game(200), record::Links::refused),
+            "it is a symbolic link");
+  EXPECT_FALSE(std::filesystem::exists(directory_ + "/made.csv"));
+}
+
+// `writers` processes, released at once, each appending `lines_each` lines to
+// `path`; whether every one of them succeeded.
+bool append_at_once(const std::string& path, int writers, int lines_each) {
+  int release[2];
+  if (pipe(release) != 0) return false;
+  std::vector<pid_t> children;
+  for (int w = 0; w < writers; ++w) {
+    const pid_t child = fork();
+    if (child < 0) break;
+    if (child == 0) {
+      close(release[1]);
+      char byte = 0;
+      if (read(release[0], &byte, 1) != 0) _exit(2);  // the end of the pipe releases them
+      for (int i = 0; i < lines_each; ++i)
+        if (!record::append_line(path, line_of_game(200 + 2 * (w * lines_each + i))).empty())
+          _exit(1);
+      _exit(0);
+    }
+    children.push_back(child);
+  }
+  close(release[0]);
+  close(release[1]);
+  bool all = children.size() == static_cast<size_t>(writers);
+  for (pid_t child : children) {
+    int status = 0;
+    all =
+        waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 && all;
+  }
+  return all;
+}
+
+TEST_F(RecordFile, EightProcessesAtOnceLeaveOneHeaderAndNoBlankLine) {
+  constexpr int writers = 8, lines_each = 300;
+  ASSERT_TRUE(append_at_once(path_, writers, lines_each));
+  const std::string text = file_text(path_);
+  EXPECT_TRUE(text.starts_with(std::string(record::header_line) + "\n"));
+  EXPECT_EQ(text.find("\n\n"), std::string::npos);
+  const record::RecordRead read = record::read_record(path_);
+  EXPECT_EQ(read.damaged_lines, 0);
+  EXPECT_EQ(read.games.size(), static_cast<size_t>(writers * lines_each));
+
+  // Fresh files, each begun by eight games at once.
+  int repeated_headers = 0;
+  for (int file = 0; file < 40; ++file) {
+    const std::string fresh = directory_ + "/fresh" + std::to_string(file) + ".csv";
+    ASSERT_TRUE(append_at_once(fresh, writers, 1));
+    const std::string lines = file_text(fresh);
+    size_t headers = 0;
+    for (size_t at = lines.find(record::header_line); at != std::string::npos;
+         at = lines.find(record::header_line, at + 1))
+      ++headers;
+    repeated_headers += headers != 1;
+    EXPECT_EQ(record::read_record(fresh).games.size(), static_cast<size_t>(writers));
+  }
+  EXPECT_EQ(repeated_headers, 0);
 }
 
 TEST_F(RecordFile, AReadOnlyDirectoryTakesNoLine) {

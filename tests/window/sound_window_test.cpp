@@ -1,6 +1,7 @@
 // The bell as the player hears it: with SDL's disk audio driver the program's
 // sound goes to a file, in which every bell must be one short burst of tone
-// between silences. Without an audio device the bell is silent and harmless.
+// between silences. Without an audio device the bell is silent and harmless,
+// and says nothing on standard error.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -109,17 +110,32 @@ INSTANTIATE_TEST_SUITE_P(Bells, BellSound,
                                          BellCase{"two_in_a_row", 2, 0ms}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BellWithoutAudio, IsSilentAndTheGameGoesOn) {
-  ProgramSetup setup;
-  setup.environment = {"SDL_AUDIODRIVER=no_such_driver"};
-  WindowSession session(setup);
-  ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
-  session.type("{Ctrl+g}d{Ctrl+g}");
-  EXPECT_TRUE(session.wait_for_picture(mode_12, 5000ms, [](const ModePicture& picture) {
-    return shows_choice_prompt(picture, "d");
-  })) << session.screen_text(mode_12);
-  session.request_close();
-  EXPECT_EQ(session.wait_exit(5000ms), 0);
+// Without an audio device, whether SDL has no driver for it or ALSA finds no
+// card, the bell is silent, the game goes on and standard error stays empty.
+TEST(BellWithoutAudio, IsSilentQuietAndTheGameGoesOn) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> environment;
+  };
+  const Case cases[] = {
+      {"no such driver", {"SDL_AUDIODRIVER=no_such_driver"}},
+      {"ALSA without a card", {"SDL_AUDIODRIVER=alsa", "ALSA_CARD=mind_nudge_no_such_card"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramSetup setup;
+    setup.environment = c.environment;
+    setup.error = Stream::pipe;
+    WindowSession session(setup);
+    ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
+    session.type("{Ctrl+g}d{Ctrl+g}");
+    EXPECT_TRUE(session.wait_for_picture(mode_12, 5000ms, [](const ModePicture& picture) {
+      return shows_choice_prompt(picture, "d");
+    })) << session.screen_text(mode_12);
+    session.request_close();
+    EXPECT_EQ(session.wait_exit(5000ms), 0);
+    EXPECT_EQ(session.program().error_output(), "");
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/window/game_screens.h"
 #include "tests/window/refusing_display.h"
 #include "tests/window/x_display.h"
@@ -27,22 +29,30 @@ TEST(StartWithoutDisplay, ReportsRunTimeInitializationAndExitsOne) {
   }
 }
 
-// Standard error says why: the variables that name a display, or that none does.
+// Standard error says why, in one line of its own: the variables that name a
+// display, or that none does.
 TEST(StartWithoutDisplay, SaysOnStandardErrorWhichDisplayFailedAndWhy) {
   struct Case {
     const char* name;
     std::optional<std::string> display;
+    std::vector<std::string> environment;
     std::vector<std::string> reasons;
   };
   const std::string unused = unused_display_name();
   const Case cases[] = {
-      {"no display named", std::nullopt, {"DISPLAY", "WAYLAND_DISPLAY"}},
-      {"a display nobody serves", unused, {"DISPLAY=" + unused, "x11 not available"}},
+      {"no display named", std::nullopt, {}, {"DISPLAY", "WAYLAND_DISPLAY"}},
+      {"a display nobody serves", unused, {}, {"DISPLAY=" + unused, "x11 not available"}},
+      // The Wayland library's own complaint about the runtime directory stays out.
+      {"a Wayland display without its directory",
+       std::nullopt,
+       {"WAYLAND_DISPLAY=mind-nudge-none", "XDG_RUNTIME_DIR="},
+       {"WAYLAND_DISPLAY=mind-nudge-none", "wayland not available"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProgramSetup setup = with_streams(Stream::null_device, Stream::pipe);
     setup.display = c.display;
+    setup.environment = c.environment;
     setup.error = Stream::pipe;
     ProgramRun program(setup);
     EXPECT_EQ(program.wait_exit(10000ms), 1) << "an invisible game plays on";
@@ -51,6 +61,10 @@ TEST(StartWithoutDisplay, SaysOnStandardErrorWhichDisplayFailedAndWhy) {
     for (const std::string& reason : c.reasons) {
       EXPECT_TRUE(contains(program.error_output(), reason)) << program.error_output();
     }
+    // One line, the program's own.
+    EXPECT_TRUE(program.error_output().starts_with("mind-nudge: ")) << program.error_output();
+    EXPECT_EQ(std::count(program.error_output().begin(), program.error_output().end(), '\n'), 1)
+        << program.error_output();
   }
 }
 

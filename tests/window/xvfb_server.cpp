@@ -67,8 +67,17 @@ XvfbServer::~XvfbServer() {
 }
 
 void XvfbServer::stop() {
+  thaw();  // a stopped server would not see the request to end
   if (pid_ > 0) stop_child(pid_);
   pid_ = -1;
+}
+
+void XvfbServer::freeze() {
+  if (pid_ > 0) kill(pid_, SIGSTOP);
+}
+
+void XvfbServer::thaw() {
+  if (pid_ > 0) kill(pid_, SIGCONT);
 }
 
 void become_helper_child() {

@@ -26,6 +26,11 @@ class XvfbServer {
   // has nothing to do.
   void stop();
 
+  // Stops the server where it is (SIGSTOP), as a hung server or a stalled
+  // remote link does: its clients' requests wait for ever; and lets it go on.
+  void freeze();
+  void thaw();
+
   // The DISPLAY value of this server, for example ":3".
   const std::string& display_name() const { return display_name_; }
 
