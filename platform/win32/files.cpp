@@ -66,14 +66,24 @@ constexpr DWORD whole_high = 0xFFFFFFFF;
 }  // namespace
 
 std::string append_to_file(const std::string& path,
-                           const std::function<std::string(const FileEnd&)>& text_for) {
+                           const std::function<std::string(const FileEnd&)>& text_for,
+                           Links links) {
+  // A link refused is opened as itself, and then seen to be one.
+  const DWORD link_flag = links == Links::refused ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
   const HANDLE file = CreateFileW(wide(path).c_str(), FILE_APPEND_DATA | GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+                                  FILE_ATTRIBUTE_NORMAL | link_flag, nullptr);
   if (file == INVALID_HANDLE_VALUE) return failure("cannot open it");
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (links == Links::refused && GetFileInformationByHandle(file, &info) &&
+      (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    CloseHandle(file);
+    return "it is a symbolic link";
+  }
+  // A pipe or a device would swallow the line or keep it nowhere.
   if (GetFileType(file) != FILE_TYPE_DISK) {
     CloseHandle(file);
-    return "cannot open it: not a regular file";
+    return "not a regular file";
   }
   OVERLAPPED whole{};
   if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, whole_low, whole_high, &whole)) {
