@@ -1,0 +1,112 @@
+// The Windows build in a real window under Wine, on the test's own Xvfb with
+// real keys, read back from its window's pixels as the Linux build is: the
+// title, a whole game, Ctrl+Break and its key wait, piped answers, closing
+// the window and the record.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "tests/support/temporary_directory.h"
+#include "tests/window/game_screens.h"
+#include "tests/window/window_session.h"
+
+namespace window_test {
+namespace {
+
+using test_support::file_text;
+
+// Wine starts slower than the Linux build: its first window takes seconds.
+constexpr Milliseconds wine_start = 60000ms;
+
+TEST(WineWindow, ShowsTheTitlePixelForPixelThenTheInstructions) {
+  WindowSession session;
+  ASSERT_TRUE(session.wait_for_picture(mode_7, wine_start, shows_title))
+      << session.screen_text(mode_7);
+  const std::optional<Capture> captured = session.capture();
+  ASSERT_TRUE(captured);
+  EXPECT_EQ(captured->width, 640);
+  EXPECT_EQ(captured->height, 480);
+  EXPECT_TRUE(session.wait_for_picture(mode_12, 10000ms, shows_empty_choice_prompt))
+      << session.screen_text(mode_12);
+}
+
+TEST(WineWindow, AWholeGameAnsweredByKeysEndsWithZero) {
+  WindowSession session;
+  ASSERT_TRUE(session.wait_for_picture(mode_7, wine_start, shows_title));
+  ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
+  session.type("d\n");
+  ASSERT_TRUE(session.wait_for_picture(mode_12, 60000ms, shows_replay_question))
+      << session.screen_text(mode_12);
+  const std::optional<ModePicture> field = session.picture(mode_12);
+  ASSERT_TRUE(field);
+  EXPECT_TRUE(shows_finished_field(*field, Direction::down)) << session.screen_text(mode_12);
+  session.type("q\n");
+  EXPECT_EQ(session.wait_exit(10000ms), 0);
+}
+
+TEST(WineWindow, CtrlBreakStopsAtTheCursorAndWaitsForAKey) {
+  WindowSession session;
+  ASSERT_TRUE(session.wait_for_picture(mode_7, wine_start, shows_title));
+  ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
+  session.type("ab{Ctrl+Pause}");
+  EXPECT_TRUE(session.wait_for_picture(mode_12, 10000ms, [](const ModePicture& picture) {
+    return shows_screen(picture, {{1, std::string(instructions.substr(0, 80))},
+                                  {2, std::string(instructions.substr(80))},
+                                  {3, ">ab*Break*"},
+                                  {4, std::string(hit_any_key)}});
+  })) << session.screen_text(mode_12);
+  EXPECT_EQ(session.answer_key_wait(10000ms), 0);
+}
+
+TEST(WineWindow, PipedAnswersPlayOneGameAndTheirEndIsReported) {
+  {
+    WindowSession session(with_streams(Stream::pipe, Stream::pipe, "d\nq\n"));
+    EXPECT_EQ(session.wait_exit(wine_start), 0);
+    EXPECT_EQ(session.program().output(), "");
+  }
+  WindowSession session(with_streams(Stream::pipe, Stream::pipe, ""));
+  EXPECT_EQ(session.wait_exit(wine_start), 1);
+  EXPECT_NE(session.program().output().find("Input past end of file"), std::string::npos)
+      << session.program().output();
+}
+
+TEST(WineWindow, ClosingTheWindowEndsWithZero) {
+  WindowSession session;
+  ASSERT_TRUE(session.wait_for_picture(mode_7, wine_start, shows_title));
+  ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
+  session.request_close();
+  EXPECT_EQ(session.wait_exit(10000ms), 0);
+}
+
+TEST(WineWindow, OneGameAddsOneLineToTheRecord) {
+  const test_support::TemporaryDirectory temporary("wine_record");
+  const std::string record = temporary.path() + "/record.csv";
+  ProgramSetup setup;
+  // Wine's drive Z: is the Linux file system's root.
+  setup.arguments = {"--unpaced", "--record=Z:" + record};
+  WindowSession session(setup);
+  ASSERT_TRUE(session.wait_for_picture(mode_7, wine_start, shows_title));
+  ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
+  session.type("u\n");
+  ASSERT_TRUE(session.wait_for_picture(mode_12, 60000ms, shows_replay_question))
+      << session.screen_text(mode_12);
+  const std::optional<ModePicture> field = session.picture(mode_12);
+  ASSERT_TRUE(field);
+  const bool won = row_text(*field, 14).starts_with("You Win!");
+  const std::string text = file_text(record);
+  ASSERT_TRUE(text.starts_with("version,")) << text;
+  const std::string line = text.substr(text.find('\n') + 1);
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << text;
+  EXPECT_NE(line.find(won ? ",up,200,win," : ",up,-200,lose,"), std::string::npos) << line;
+  EXPECT_TRUE(wait_until(10000ms, [&] {
+    return session.title() == (won ? "Mind-Nudge - 1 of 1 won" : "Mind-Nudge - 0 of 1 won");
+  })) << session.title().value_or("(no title)");
+  session.type("q\n");
+  EXPECT_EQ(session.wait_exit(10000ms), 0);
+  EXPECT_EQ(file_text(record), text);
+}
+
+}  // namespace
+}  // namespace window_test
