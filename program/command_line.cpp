@@ -13,6 +13,7 @@ namespace {
 // A set of actions: those an option makes sense with.
 class Actions {
  public:
+  constexpr Actions() = default;
   constexpr Actions(std::initializer_list<CommandAction> actions) {
     for (const CommandAction action : actions) bits_ |= bit(action);
   }
@@ -28,20 +29,21 @@ class Actions {
 constexpr CommandAction play = CommandAction::play;
 constexpr CommandAction stats = CommandAction::stats;
 
-// One option, a row of the table below.
+// One option, a row of the table below; a row leaves out the fields that
+// do not apply to it.
 struct Option {
-  std::string_view name;        // "--name", "--name=VALUE" or "--name VALUE"
-  std::string_view short_name;  // "-n"; empty when there is none
-  std::string_view value_name;  // empty when the option takes no value
+  std::string_view name = {};        // "--name", "--name=VALUE" or "--name VALUE"
+  std::string_view short_name = {};  // "-n"; empty when there is none
+  std::string_view value_name = {};  // empty when the option takes no value
   // The action the option asks for; none for an option that only sets.
-  std::optional<CommandAction> asks;
-  Actions goes_with;  // the actions it makes sense with
+  std::optional<CommandAction> asks = {};
+  Actions goes_with = {};  // the actions it makes sense with
   // What the option sets: at most one option of a setting may be given.
-  std::string_view setting;
+  std::string_view setting = {};
   // Applies the value (or the option); returns the reason when the value is
-  // refused. Empty for an option that only asks for its action.
-  std::string (*apply)(CommandLine& command_line, std::string_view value);
-  std::string_view help;  // its line of --help
+  // refused. None for an option that only asks for its action.
+  std::string (*apply)(CommandLine& command_line, std::string_view value) = nullptr;
+  std::string_view help = {};  // its line of --help
 };
 
 // An argument as the one-line error names it: in quotes, with control
@@ -108,78 +110,55 @@ std::string set_chart_file(CommandLine& command_line, std::string_view file) {
 // (playing when none is asked for), and two options of one setting never go
 // together.
 constexpr Option options[] = {
-    {"help",
-     "h",
-     "",
-     CommandAction::help,
-     {CommandAction::help},
-     "action",
-     nullptr,
-     "print this summary and exit"},
-    {"version",
-     "",
-     "",
-     CommandAction::version,
-     {CommandAction::version},
-     "action",
-     nullptr,
-     "print the version and exit"},
-    {"whole-factors",
-     "",
-     "",
-     {},
-     {play},
-     "whole-factors",
-     set_whole_factors,
-     "in full screen, enlarge by whole factors only"},
-    {"pace",
-     "",
-     "N",
-     {},
-     {play},
-     "pace",
-     set_pace,
-     "run the walk at N steps a second (1 to 1000000)"},
-    {"unpaced",
-     "",
-     "",
-     {},
-     {play},
-     "pace",
-     set_unpaced,
-     "run the walk as fast as it goes, on the fine clock"},
-    {"record",
-     "",
-     "FILE",
-     {},
-     {play, stats},
-     "record",
-     set_record_file,
-     "keep the record of finished games in FILE"},
-    {"no-record",
-     "",
-     "",
-     {},
-     {play},
-     "record",
-     set_no_record,
-     "keep no record of this session's games"},
-    {"stats",
-     "",
-     "",
-     stats,
-     {stats},
-     "action",
-     nullptr,
-     "compare the recorded games with chance, and exit"},
-    {"chart",
-     "",
-     "FILE",
-     {},
-     {stats},
-     "chart",
-     set_chart_file,
-     "with --stats: also draw the record as a PNG"},
+    {.name = "help",
+     .short_name = "h",
+     .asks = CommandAction::help,
+     .goes_with = {CommandAction::help},
+     .setting = "action",
+     .help = "print this summary and exit"},
+    {.name = "version",
+     .asks = CommandAction::version,
+     .goes_with = {CommandAction::version},
+     .setting = "action",
+     .help = "print the version and exit"},
+    {.name = "whole-factors",
+     .goes_with = {play},
+     .setting = "whole-factors",
+     .apply = set_whole_factors,
+     .help = "in full screen, enlarge by whole factors only"},
+    {.name = "pace",
+     .value_name = "N",
+     .goes_with = {play},
+     .setting = "pace",
+     .apply = set_pace,
+     .help = "run the walk at N steps a second (1 to 1000000)"},
+    {.name = "unpaced",
+     .goes_with = {play},
+     .setting = "pace",
+     .apply = set_unpaced,
+     .help = "run the walk as fast as it goes, on the fine clock"},
+    {.name = "record",
+     .value_name = "FILE",
+     .goes_with = {play, stats},
+     .setting = "record",
+     .apply = set_record_file,
+     .help = "keep the record of finished games in FILE"},
+    {.name = "no-record",
+     .goes_with = {play},
+     .setting = "record",
+     .apply = set_no_record,
+     .help = "keep no record of this session's games"},
+    {.name = "stats",
+     .asks = stats,
+     .goes_with = {stats},
+     .setting = "action",
+     .help = "compare the recorded games with chance, and exit"},
+    {.name = "chart",
+     .value_name = "FILE",
+     .goes_with = {stats},
+     .setting = "chart",
+     .apply = set_chart_file,
+     .help = "with --stats: also draw the record as a PNG"},
 };
 
 std::string option_text(const Option& option) {
