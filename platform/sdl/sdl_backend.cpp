@@ -96,16 +96,7 @@ StdinRead SdlBackend::read_stdin(char* into, size_t size, uint32_t seen) {
   // came after it ends the wait, whichever side of the drain it fell.
   drain_wake_pipe(stdin_wake_);
   if (wake_count() != seen) return {StdinStatus::woken, 0};
-  const InputRead read = read_or_wake(STDIN_FILENO, stdin_wake_, into, size);
-  switch (read.status) {
-    case InputStatus::bytes:
-      return {StdinStatus::bytes, read.count};
-    case InputStatus::woken:
-      return {StdinStatus::woken, 0};
-    case InputStatus::end:
-      break;
-  }
-  return {StdinStatus::end, 0};
+  return read_or_wake(STDIN_FILENO, stdin_wake_, into, size);
 }
 
 // What was drawn before a wait is shown at once, not at the main thread's

@@ -186,7 +186,8 @@ TEST_F(StatsCommand, Refusals) {
   const ProgramResult no_record = run_program({"--stats", "--no-record"}, directory_);
   EXPECT_EQ(no_record.code, 2);
   EXPECT_EQ(no_record.out, "");
-  EXPECT_TRUE(no_record.err.starts_with("mind-nudge: option --stats reads the record"));
+  EXPECT_TRUE(
+      no_record.err.starts_with("mind-nudge: options --stats and --no-record cannot go together"));
 }
 
 TEST_F(StatsCommand, OutputThatCannotBeWrittenFails) {
