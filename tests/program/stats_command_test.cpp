@@ -89,17 +89,22 @@ TEST_F(StatsCommand, TheSummaryOfASmallRecord) {
   const ProgramResult run = run_program({"--stats", "--record=" + record_}, directory_);
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out,
-            "The record " + record_ +
-                ":\n"
-                "Games: 6, won 5 (83.3%), lost 1.\n"
-                "5 wins in 6 games: chance alone does this well 10.9% of the time.\n"
-                "Choosing up: 3 wins in 3 games: chance alone does this well 12.5% of the time.\n"
-                "Choosing down: 2 wins in 3 games: chance alone does this well 50.0% of the "
-                "time.\n"
-                "Current run: 3 wins in a row.\n"
-                "2 damaged lines skipped.\n"
-                "1 line from a newer version of Mind-Nudge skipped.\n");
+  // The paced and the unpaced games apart (the text itself is the summary's
+  // own test's), and the lines that were skipped.
+  EXPECT_TRUE(run.out.starts_with("The record " + record_ +
+                                  ":\n"
+                                  "It holds 2 kinds of games, each reported apart: they are never "
+                                  "pooled.\n"
+                                  "Games at 10,000 steps a second:\n"))
+      << run.out;
+  EXPECT_NE(run.out.find("    Games: 5, won 4, lost 1.\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nUnpaced games:\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("    Games: 1, won 1, lost 0.\n"), std::string::npos) << run.out;
+  EXPECT_TRUE(
+      run.out.ends_with("Current run: 3 wins in a row.\n"
+                        "2 damaged lines skipped.\n"
+                        "1 line from a newer version of Mind-Nudge skipped.\n"))
+      << run.out;
   EXPECT_EQ(file_text(record_), fixture);  // read, never changed
 }
 
@@ -112,8 +117,8 @@ TEST_F(StatsCommand, TheChartIsAPng) {
   const std::string png = file_text(chart);
   ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
-  // The header chunk: 800 x 500 pixels.
-  EXPECT_EQ(png.substr(12, 12), std::string("IHDR\0\0\x03\x20\0\0\x01\xf4", 12));
+  // The header chunk: 800 x 1000 pixels, a panel for each kind of game.
+  EXPECT_EQ(png.substr(12, 12), std::string("IHDR\0\0\x03\x20\0\0\x03\xe8", 12));
 }
 
 TEST_F(StatsCommand, NoRecordYet) {
