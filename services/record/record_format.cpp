@@ -259,6 +259,22 @@ bool is_blank(std::string_view text) {
   return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
+// Whether the game's replay data follow the rules that parse_replay checks.
+bool replay_fits(const GameLine& game) {
+  if (!game.replayable || game.source != RandomSource::clock_generator || game.pace <= 0 ||
+      game.start_tick < 0 || game.start_tick >= ticks_a_day || game.start_phase < 0 ||
+      game.seed_low < 0 || game.seed_low > 255 || game.rereads.size() > most_rereads)
+    return false;
+  int64_t last_step = 0;
+  for (const ClockReread& reread : game.rereads) {
+    if (reread.step < last_step || reread.step > game.steps || reread.tick < 0 ||
+        reread.tick >= ticks_a_day || reread.phase < 0)
+      return false;
+    last_step = reread.step;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string format_line(const GameLine& game) {
@@ -277,7 +293,7 @@ std::string format_line(const GameLine& game) {
     line += game.session_id + ',' + std::to_string(game.session_length) + ',' +
             std::to_string(game.session_game);
   }
-  if (game.replayable && game.rereads.size() <= most_rereads) {
+  if (replay_fits(game)) {
     line += ',' + std::to_string(game.start_tick) + ',' + std::to_string(game.start_phase) + ',' +
             std::to_string(game.seed_low) + ',';
     for (size_t i = 0; i < game.rereads.size(); ++i) {

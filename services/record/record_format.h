@@ -88,9 +88,10 @@ struct SessionDeclaration {
   RandomSource source = RandomSource::clock_generator;
 };
 
-// The line with its line end. A game's fields are expected to be valid (the
-// rules are those that parse_line checks); too many re-reads are dropped
-// with the game's replay data.
+// The line with its line end. A game's fields are expected to follow the
+// rules that parse_line checks; replay data that do not (too many re-reads
+// among them) are left out, and the game is written as one that cannot be
+// replayed.
 std::string format_line(const GameLine& game);
 std::string format_line(const SessionDeclaration& declaration);
 

@@ -140,13 +140,28 @@ TEST(RecordFormat, EveryGameReadsBackAsWritten) {
   }
 }
 
-TEST(RecordFormat, AGameWithMoreRereadsThanALineKeepsIsWrittenAsNotReplayable) {
-  const GameLine written =
-      replayable(game(Direction::up, 200, 5000, 100, 9000), 10, 20, 30,
-                 std::vector<ClockReread>(record::most_rereads + 1, ClockReread{4, 5, 6}));
-  const std::string line = record::format_line(written);
-  EXPECT_EQ(line, "2,2026-12-22 18:07:05,game,up,200,win,5000,0.100,9000,clock,,,,,,,\n");
-  EXPECT_FALSE(record::parse_line(written_line(line)).game.replayable);
+// Replay data that a reader would refuse are left out, so the line itself
+// stays a game.
+TEST(RecordFormat, ReplayDataOutsideTheRulesAreLeftOut) {
+  const GameLine paced = game(Direction::up, 200, 5000, 100, 9000);
+  const GameLine cases[] = {
+      replayable(paced, 10, 20, 30,
+                 std::vector<ClockReread>(record::most_rereads + 1, ClockReread{4, 5, 6})),
+      replayable(of_kernel(paced), 10, 20, 30),
+      replayable(game(Direction::up, 200, 5000, 100, 0), 10, 20, 30),
+      replayable(paced, record::ticks_a_day, 20, 30),
+      replayable(paced, -1, 20, 30),
+      replayable(paced, 10, -20, 30),
+      replayable(paced, 10, 20, 256),
+      replayable(paced, 10, 20, 30, {{9, 1, 1}, {8, 1, 1}}),
+      replayable(paced, 10, 20, 30, {{5001, 1, 1}}),
+      replayable(paced, 10, 20, 30, {{1, record::ticks_a_day, 1}}),
+  };
+  for (const GameLine& written : cases) {
+    const std::string line = record::format_line(written);
+    EXPECT_TRUE(line.ends_with(",clock,,,,,,,\n") || line.ends_with(",kernel,,,,,,,\n")) << line;
+    EXPECT_EQ(record::parse_line(written_line(line)).kind, LineKind::game) << line;
+  }
 }
 
 TEST(RecordFormat, EveryDeclarationReadsBackAsWritten) {
