@@ -23,6 +23,7 @@ constexpr Rgb grid{0.88, 0.88, 0.88};
 constexpr Rgb band{0.78, 0.86, 0.96};
 constexpr Rgb even{0.45, 0.55, 0.7};
 constexpr Rgb path_line{0.75, 0.1, 0.1};
+constexpr Rgb session_end{0.55, 0.55, 0.55};
 
 struct Plot {
   cairo_t* cr;
@@ -173,7 +174,20 @@ void draw_path(const Plot& plot, const std::vector<double>& path,
   cairo_stroke(cr);
 }
 
-void draw_legend(cairo_t* cr) {
+// A thin line at each session's end.
+void draw_session_ends(const Plot& plot, const std::vector<int64_t>& ends) {
+  cairo_t* cr = plot.cr;
+  cairo_set_line_width(cr, 1);
+  for (int64_t played : ends) {
+    const double x = std::round(x_of(plot, static_cast<double>(played))) + 0.5;
+    set_colour(cr, session_end);
+    cairo_move_to(cr, x, top);
+    cairo_line_to(cr, x, bottom);
+    cairo_stroke(cr);
+  }
+}
+
+void draw_legend(cairo_t* cr, bool with_sessions) {
   cairo_set_font_size(cr, 12);
   const double x = left, y = bottom + 64;
   set_colour(cr, path_line);
@@ -194,6 +208,14 @@ void draw_legend(cairo_t* cr) {
   text_at(cr, "what guessing gives on average", x + 392, y, 0.0);
   text_at(cr, "95% band at each game: 95% of guessers are inside it after that many games", x + 32,
           y + 20, 0.0);
+  if (!with_sessions) return;
+  set_colour(cr, session_end);
+  cairo_set_line_width(cr, 1);
+  cairo_move_to(cr, x + 12.5, y + 28);
+  cairo_line_to(cr, x + 12.5, y + 42);
+  cairo_stroke(cr);
+  set_colour(cr, ink);
+  text_at(cr, "a session's end", x + 32, y + 40, 0.0);
 }
 
 std::string crossing_text(int64_t games) {
@@ -216,11 +238,12 @@ void draw_panel(cairo_t* cr, const ChartPanel& panel) {
   draw_band(plot, samples);
   draw_axes(plot, panel.title);
   draw_even_line(plot);
+  draw_session_ends(plot, panel.session_ends);
   draw_path(plot, path, samples);
-  draw_legend(cr);
+  draw_legend(cr, !panel.session_ends.empty());
   cairo_set_font_size(cr, 12);
   set_colour(cr, ink);
-  text_at(cr, crossing_text(played), left, bottom + 112, 0.0);
+  text_at(cr, crossing_text(played), left, bottom + 124, 0.0);
 }
 
 }  // namespace
@@ -228,12 +251,18 @@ void draw_panel(cairo_t* cr, const ChartPanel& panel) {
 std::vector<ChartPanel> chart_panels(const RecordRead& read) {
   std::vector<ChartPanel> panels;
   for (const KindGames& kind : group_games(read)) {
-    std::vector<Outcome> result = session_games(kind, SessionState::completed);
-    if (!result.empty())
-      panels.push_back(
-          {kind_name(kind.kind) + ": the declared sessions completed", std::move(result)});
+    ChartPanel result{kind_name(kind.kind) + ": the declared sessions completed",
+                      session_games(kind, SessionState::completed),
+                      {}};
+    int64_t played = 0;
+    for (const SessionGames& session : kind.sessions) {
+      if (session.state != SessionState::completed) continue;
+      played += std::ssize(session.games);
+      result.session_ends.push_back(played);
+    }
+    if (!result.games.empty()) panels.push_back(std::move(result));
     if (!kind.practice.empty())
-      panels.push_back({kind_name(kind.kind) + ": practice (undeclared play)", kind.practice});
+      panels.push_back({kind_name(kind.kind) + ": practice (undeclared play)", kind.practice, {}});
   }
   if (panels.size() > most_panels) panels.resize(most_panels);
   return panels;

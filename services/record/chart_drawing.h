@@ -21,7 +21,8 @@ inline constexpr size_t most_panels = 8;
 
 struct ChartPanel {
   std::string title;
-  std::vector<Outcome> games;  // at least one
+  std::vector<Outcome> games;         // at least one
+  std::vector<int64_t> session_ends;  // the games played at each session's end
 };
 
 // The panels of the record's games; none when it holds no games.

@@ -121,6 +121,45 @@ TEST_F(StatsCommand, TheChartIsAPng) {
   EXPECT_EQ(png.substr(12, 12), std::string("IHDR\0\0\x03\x20\0\0\x03\xe8", 12));
 }
 
+// Version 2 lines beside version 1: a completed session, an abandoned one,
+// games of the kernel's bytes and practice.
+constexpr const char* sessions_fixture =
+    "version,local_time,chosen,end,verdict,steps,walk_seconds,pace\n"
+    "1,2026-12-20 20:01:02,up,200,win,31022,3.447,9000\n"
+    "2,2026-12-24 09:30:00,session,,,,,,9000,clock,s-1,3,,,,,\n"
+    "2,2026-12-24 09:30:05,game,down,-200,win,40312,4.479,9000,clock,s-1,3,1,1000000,41205,195,\n"
+    "2,2026-12-24 09:30:31,game,up,200,win,7820,0.869,9000,clock,s-1,3,2,1000457,9000,44,\n"
+    "2,2026-12-24 09:31:31,game,up,200,win,7820,0.869,9000,clock,s-1,3,3,1000557,9000,44,\n"
+    "2,2026-12-24 09:40:00,session,,,,,,9000,clock,s-2,10,,,,,\n"
+    "2,2026-12-24 09:40:31,game,up,-200,lose,7820,0.869,9000,clock,s-2,10,1,1000657,9000,44,\n"
+    "2,2026-12-24 09:41:02,game,up,200,win,2302,0.014,0,kernel,,,,,,,\n";
+
+TEST_F(StatsCommand, SessionsBesideOlderLines) {
+  std::ofstream(record_, std::ios::binary | std::ios::trunc) << sessions_fixture;
+  const std::string chart = directory_ + "/chart.png";
+  const ProgramResult run =
+      run_program({"--stats", "--record=" + record_, "--chart=" + chart}, directory_);
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.out.find("Games at 9,000 steps a second:\n"
+                         "  The result: 1 session declared and completed:\n"
+                         "    Games: 3, won 3, lost 0.\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("  1 session abandoned, 1 of 10 declared games played, not part of the "
+                         "result:\n"
+                         "    Games: 1, won 0, lost 1.\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("  Practice (undeclared play), not part of any result:\n"
+                         "    Games: 1, won 1, lost 0.\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("Unpaced games from the kernel's random bytes:\n"), std::string::npos);
+  EXPECT_EQ(run.out.find("The results come only from undeclared play"), std::string::npos);
+  // Panels: the session's result and the practice at 9,000, the kernel's games.
+  EXPECT_EQ(file_text(chart).substr(12, 12), std::string("IHDR\0\0\x03\x20\0\0\x05\xdc", 12));
+}
+
 TEST_F(StatsCommand, NoRecordYet) {
   const ProgramResult missing = run_program({"--stats"}, directory_ + "/state");
   EXPECT_EQ(missing.code, 0);
