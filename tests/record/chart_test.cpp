@@ -1,5 +1,6 @@
 // The chart's panels: which games each one draws, and the picture's size.
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include "services/record/chart_drawing.h"
@@ -35,6 +36,9 @@ TEST(Chart, APanelForEachResultAndPractice) {
   EXPECT_EQ(cairo_image_surface_get_width(surface), record::chart_width);
   EXPECT_EQ(cairo_image_surface_get_height(surface), 3 * record::panel_height);
   cairo_surface_destroy(surface);
+  // The font caches go, as after the program's own chart.
+  cairo_debug_reset_static_data();
+  FcFini();
 }
 
 TEST(Chart, NoPanelsWithoutGamesAndNoMoreThanItsLimit) {
