@@ -21,19 +21,20 @@ std::string fixed(double number, int decimals) {
 
 }  // namespace
 
-std::string percentage(double share) {
+std::string percentage(double share, int least_decimals) {
   if (!(share > 0)) return "0%";
   if (share >= 1) return "100%";
   const double percent = share * 100;
   if (percent >= 10) {
     // More decimals until the figure no longer reads as a certainty.
-    for (int decimals = 1; decimals <= 15; ++decimals) {
+    for (int decimals = least_decimals; decimals <= 15; ++decimals) {
       const std::string text = fixed(percent, decimals);
       if (std::strtod(text.c_str(), nullptr) < 100) return text + "%";
     }
     return "over 99.999999999999%";
   }
-  const int decimals = std::max(1, 1 - static_cast<int>(std::floor(std::log10(percent))));
+  const int decimals =
+      std::max(least_decimals, 1 - static_cast<int>(std::floor(std::log10(percent))));
   if (decimals > 30) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1e%%", percent);

@@ -9,9 +9,10 @@
 
 namespace record {
 
-// "58.8%", "5.8%", "0.39%": one decimal from 10% up, two significant digits
-// below; "100%" and "0%" only for exactly 1 and 0.
-std::string percentage(double share);
+// "58.8%", "5.8%", "0.39%": one decimal (or `least_decimals`) from 10% up,
+// two significant digits below (or more decimals); "100%" and "0%" only for
+// exactly 1 and 0.
+std::string percentage(double share, int least_decimals = 1);
 
 // The end of "someone only guessing wins at least 14 of 20 ...": "in 5.8% of
 // tries", or below 1 in 1,000 "about once in 2,600 tries" and from a million

@@ -1,5 +1,6 @@
 #include "services/record/summary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -78,8 +79,11 @@ std::string games_lines(const std::vector<Outcome>& games, const std::string& in
   if (all.games == 0) return text;
   const Interval interval = hit_rate_interval(all.wins, all.games);
   const double rate = static_cast<double>(all.wins) / static_cast<double>(all.games);
-  text += indent + "Hit rate: " + percentage(rate) + " (95% interval " + percentage(interval.low) +
-          " to " + percentage(interval.high) +
+  // Enough decimals that a narrow interval of many games still shows its width.
+  const int decimals = std::clamp(
+      static_cast<int>(std::ceil(1 - std::log10((interval.high - interval.low) * 100))), 1, 6);
+  text += indent + "Hit rate: " + percentage(rate, decimals) + " (95% interval " +
+          percentage(interval.low, decimals) + " to " + percentage(interval.high, decimals) +
           "), z = " + two_decimals(z_score(all.wins, all.games)) + ".\n";
   std::string sentence = chance_sentence(all.wins, all.games);
   sentence[0] = 'S';

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <vector>
 
 #include "services/record/chance_words.h"
@@ -97,6 +98,12 @@ TEST(Summary, PercentagesNeverRoundToACertainty) {
       {2.5e-7, "0.000025%"}, {0.0994, "9.9%"}, {0.0996, "10.0%"},
   };
   for (const auto& [share, text] : cases) EXPECT_EQ(record::percentage(share), text) << share;
+  EXPECT_EQ(record::percentage(0.5005, 2), "50.05%");
+  EXPECT_EQ(record::percentage(0.03925, 3), "3.925%");
+  // Many games narrow the interval: its ends get the decimals to show it.
+  EXPECT_TRUE(std::regex_search(
+      record::summary_text(wins_of(20100, 40000), "r"),
+      std::regex(R"(Hit rate: 50\.25% \(95% interval 49\.\d\d% to 50\.\d\d%\))")));
   EXPECT_EQ(record::grouped(-1234567), "-1,234,567");
 }
 
