@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
+#include <optional>
 #include <vector>
 
 #include "services/record/chance.h"
@@ -19,19 +19,11 @@ struct Tally {
   int64_t wins = 0;
 };
 
-Tally tally_of(const std::vector<Outcome>& games) {
+// The games and wins, of those chosen `only` one way when it is given.
+Tally tally_of(const std::vector<Outcome>& games, std::optional<Direction> only = {}) {
   Tally tally;
   for (const Outcome& game : games) {
-    ++tally.games;
-    tally.wins += game.won;
-  }
-  return tally;
-}
-
-Tally tally_of(const std::vector<Outcome>& games, Direction chosen) {
-  Tally tally;
-  for (const Outcome& game : games) {
-    if (game.chosen != chosen) continue;
+    if (only && game.chosen != *only) continue;
     ++tally.games;
     tally.wins += game.won;
   }
@@ -130,11 +122,14 @@ std::string unfinished_lines(const KindGames& kind, SessionState state) {
   }
   if (count == 0) return "";
   const std::vector<Outcome> games = session_games(kind, state);
+  const std::string played = grouped(std::ssize(games));
   std::string text =
       "  " + sessions_word(count) +
-      (state == SessionState::abandoned ? " abandoned, " : " with more games than declared, ") +
-      grouped(std::ssize(games)) + " of " + counted(declared, "declared game", "declared games") +
-      " played, not part of the result:\n";
+      (state == SessionState::abandoned
+           ? " abandoned, " + played + " of " +
+                 counted(declared, "declared game", "declared games") + " played"
+           : " with more games than declared (" + played + " for " + grouped(declared) + ")") +
+      ", not part of the result:\n";
   text += games_line(tally_of(games), "    ");
   if (state != SessionState::abandoned || games.empty()) return text;
   std::vector<Outcome> with = session_games(kind, SessionState::completed);

@@ -195,6 +195,24 @@ TEST(Summary, SessionsCompletedAbandonedAndPractice) {
             "Current run: 1 win.\n");
 }
 
+TEST(Summary, SessionsKnownOnlyFromTheirGames) {
+  // A declaration's line lost: the games' own lines say the length.
+  record::RecordRead read;
+  add_games(read, "UWUW", "lost", 2);
+  add_games(read, "DWDWDL", "long", 2);  // more games than declared
+  const std::string text = record::summary_text(read, "r");
+  EXPECT_NE(text.find("  The result: 1 session declared and completed:\n"
+                      "    Games: 2, won 2, lost 0.\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("  1 session with more games than declared (3 for 2), not part of the "
+                      "result:\n"
+                      "    Games: 3, won 2, lost 1.\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("Practice"), std::string::npos) << text;
+}
+
 TEST(Summary, KindsReportedApart) {
   record::RecordRead read = record_of("UWUWUW");
   add_games(read, "DLDL");
