@@ -152,14 +152,16 @@ std::string kind_lines(const KindGames& kind) {
   return text;
 }
 
-// Why a record of undeclared play alone proves nothing yet.
+// Why a record of undeclared play alone proves nothing yet. Its figures are
+// the same for every record: worked out once.
 std::string undeclared_only_line() {
   const double share = unusual_chance;
+  static const double within_100 = chance_of_small_upper_tail(100, share);
+  static const double within_1000 = chance_of_small_upper_tail(1000, share);
   return "The results come only from undeclared play: someone only guessing who checks after "
          "every game and stops when ahead sees " +
-         percentage(share) + " or fewer at some point in " +
-         percentage(chance_of_small_upper_tail(100, share)) + " of tries within 100 games, " +
-         percentage(chance_of_small_upper_tail(1000, share)) +
+         percentage(share) + " or fewer at some point in " + percentage(within_100) +
+         " of tries within 100 games, " + percentage(within_1000) +
          " within 1,000. A session declared before its first game (--session=N) and played to its "
          "end gives a result.\n";
 }
