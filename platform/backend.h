@@ -32,6 +32,7 @@ class Backend {
   virtual void write_stdout(uint8_t byte) = 0;
   virtual StdinRead read_stdin(char* into, size_t size, uint32_t seen) = 0;
   virtual void wait(uint32_t seen) = 0;  // returns once wake_count() != seen
+  virtual bool random_bytes(uint8_t* into, size_t count) = 0;
   // After every bump of the wake count, on the thread that bumped it, the one
   // that delivered the key, tick or end request (the SDL backend's main, tick
   // and signal threads): a backend whose waits are not on the wake count

@@ -67,6 +67,10 @@ uint64_t steady_nanoseconds();
 // reaches `deadline`, whichever comes first; never spins.
 void wait_until(uint32_t seen, uint64_t deadline);
 
+// Fills `into` with `count` random bytes from the machine's own source (the
+// kernel's, the browser's); false when it gives none.
+[[nodiscard]] bool random_bytes(uint8_t* into, size_t count);
+
 bool quit_requested();  // the window was closed or the process told to end
 // Ends the program: unwinds the program thread to the backend's run, which
 // tidies up and hands `code` to the process entry. Never returns.

@@ -14,6 +14,7 @@
 #include "platform/sdl/console.h"
 #include "platform/sdl/display_stall.h"
 #include "platform/sdl/event_loop.h"
+#include "platform/sdl/kernel_random.h"
 #include "platform/sdl/main_wake.h"
 #include "platform/sdl/signals.h"
 #include "platform/sdl/ticker.h"
@@ -75,6 +76,9 @@ class SdlBackend final : public Backend {
   void write_stdout(uint8_t byte) override { write_report_byte(stdout_, byte); }
   StdinRead read_stdin(char* into, size_t size, uint32_t seen) override;
   void wait(uint32_t seen) override;
+  bool random_bytes(uint8_t* into, size_t count) override {
+    return read_kernel_random(into, count);
+  }
   void woken() override { signal_wake_pipe(stdin_wake_); }
 
   void stop() { stop_ticker(ticker_); }
