@@ -1,9 +1,11 @@
-# The layers of the program and what each may link, checked when the build is
-# configured: a target that links a layer above its own fails the build.
+# The layers of the program and what each may include and link, checked when
+# the build is configured and again when it is built: a target that links a
+# layer above its own, or a file that includes a header of one, fails it.
 #
-#   program   the process entries (the window's, the page's): link anything
+#   program   the process entries (the window's, the page's): anything
 #   game      the game's own logic: services, platform
-#   services  screen, draw, input, lifecycle, clock_random: platform, fonts
+#   services  screen, draw, input, lifecycle, clock_random, record: platform,
+#             fonts
 #   backend   one machine behind the platform interface: platform, fonts
 #   platform  the interface and its shared parts
 #   fonts     the glyph tables
@@ -17,6 +19,32 @@ set(mn_layer_may_link_services "services;platform;fonts")
 set(mn_layer_may_link_backend "backend;platform;fonts")
 set(mn_layer_may_link_platform "platform")
 set(mn_layer_may_link_fonts "fonts")
+
+# Each folder's layer, for the include check: a file belongs to the longest
+# folder (or file) of this list that holds it. The tests, the benchmarks, the
+# desktop's files and the glyph tool stand outside the layers: their own
+# includes are not checked, and no layer but the program's may include them
+# (the program takes the window's icon from desktop/).
+set(mn_folder_layers
+    program=program
+    game=game
+    services=services
+    platform=platform
+    platform/headless=backend
+    platform/posix=platform
+    platform/sdl=backend
+    platform/web=backend
+    platform/win32=backend
+    fonts=fonts
+    fonts/glyph_gen.cpp=tool
+    desktop=desktop
+    tests=tests
+    bench=bench)
+foreach(layer program game services backend platform fonts)
+  set(mn_layer_may_include_${layer} ${mn_layer_may_link_${layer}})
+endforeach()
+list(APPEND mn_layer_may_include_program desktop)
+
 set_property(GLOBAL PROPERTY mn_layered_targets "")
 
 # Puts `target` in `layer`.
@@ -28,7 +56,8 @@ function(mn_layer target layer)
   set_property(GLOBAL APPEND PROPERTY mn_layered_targets ${target})
 endfunction()
 
-# Fails when a layered target links a layered target it may not.
+# Fails when a layered target links a layered target it may not, or a file
+# includes a header above its layer; the build checks the includes again.
 function(mn_check_layers)
   get_property(targets GLOBAL PROPERTY mn_layered_targets)
   set(faults "")
@@ -54,4 +83,10 @@ function(mn_check_layers)
   if(faults)
     message(FATAL_ERROR "A lower layer links a higher one:${faults}")
   endif()
+  mn_check_includes(${PROJECT_SOURCE_DIR})
+  mn_check_includes_when_built()
 endfunction()
+
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+  include(${CMAKE_CURRENT_LIST_DIR}/include_check.cmake)
+endif()

@@ -1,9 +1,9 @@
 // Code page 437, the PC's character set, against Unicode.
 
+#include "fonts/cp437.h"
+
 #include <algorithm>
 #include <array>
-
-#include "fonts/glyphs.h"
 
 namespace fonts {
 namespace {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "fonts/glyphs.h"
+#include "fonts/cp437.h"
 
 namespace {
 

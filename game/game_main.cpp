@@ -2,7 +2,7 @@
 #include "game/game.h"
 #include "game/game_state.h"
 #include "game/game_texts.h"
-#include "game/step.h"
+#include "game/statement_checkpoint.h"
 #include "game/walk.h"
 #include "services/draw/draw.h"
 #include "services/input/input_line.h"
@@ -26,45 +26,45 @@ bool answer_is(std::string_view letter) {
 }
 
 void show_title() {
-  step(site::reset_position);
+  statement_checkpoint(site::reset_position);
   variables().position = 0.0f;
-  step(site::set_mode_7);
+  statement_checkpoint(site::set_mode_7);
   screen::set_screen_mode(7);
-  step(site::set_title_colour);
+  statement_checkpoint(site::set_title_colour);
   screen::set_foreground_colour(5);
-  step(site::locate_title_1);
+  statement_checkpoint(site::locate_title_1);
   screen::locate_cursor(10, 4);
-  step(site::print_title_1);
+  statement_checkpoint(site::print_title_1);
   screen::print_line(texts::title_line_1);
-  step(site::locate_title_2);
+  statement_checkpoint(site::locate_title_2);
   screen::locate_cursor(11, 12);
-  step(site::print_title_2);
+  statement_checkpoint(site::print_title_2);
   screen::print_line(texts::title_line_2);
-  step(site::pause_title);
+  statement_checkpoint(site::pause_title);
   input::pause_seconds(3);
 }
 
 void ask_direction() {
-  step(site::clear_title);
+  statement_checkpoint(site::clear_title);
   screen::clear_screen();
-  step(site::set_mode_12);
+  statement_checkpoint(site::set_mode_12);
   screen::set_screen_mode(12);
-  step(site::print_instructions);
+  statement_checkpoint(site::print_instructions);
   screen::print_line(texts::instructions);
-  step(site::input_choice);
+  statement_checkpoint(site::input_choice);
   input::input_line(texts::choice_prompt, input::InputFlags::no_question_mark, variables().answer);
-  step(site::test_choice);
+  statement_checkpoint(site::test_choice);
   variables().chosen_direction = answer_is(texts::down_letter) ? 1.0f : 0.0f;
-  step(site::pause_choice);
+  statement_checkpoint(site::pause_choice);
   input::pause_seconds(1);
 }
 
 void show_field() {
-  step(site::clear_field);
+  statement_checkpoint(site::clear_field);
   screen::clear_screen();
-  step(site::draw_field);
+  statement_checkpoint(site::draw_field);
   draw::run_draw_commands(texts::field_drawing);
-  step(site::locate_stats);
+  statement_checkpoint(site::locate_stats);
   screen::locate_cursor(12, 1);
   lifecycle::set_code_site(site::print_stats);
   screen::print_line(texts::stats_label);
@@ -72,7 +72,7 @@ void show_field() {
 
 // The walk; returns its number of steps.
 int64_t walk() {
-  step(site::walk_loop_head);
+  statement_checkpoint(site::walk_loop_head);
   record::walk_started();
   int64_t steps = 1;
   while (walk_step()) ++steps;
@@ -82,11 +82,11 @@ int64_t walk() {
 // The verdict's three tests, each a step of its own; true for a win.
 bool player_won() {
   const GameVariables& v = variables();
-  step(site::verdict_test_1);
+  statement_checkpoint(site::verdict_test_1);
   if (v.chosen_direction == 1.0f && v.position == -200.0f) return true;
-  step(site::verdict_test_2);
+  statement_checkpoint(site::verdict_test_2);
   if (v.chosen_direction == 1.0f && v.position == 200.0f) return false;
-  step(site::verdict_test_3);
+  statement_checkpoint(site::verdict_test_3);
   return v.position != -200.0f;
 }
 
@@ -105,10 +105,10 @@ void record_game(bool won, int64_t steps) {
 void show_verdict(int64_t steps) {
   const bool won = player_won();
   if (won) {
-    step(site::print_win);
+    statement_checkpoint(site::print_win);
     screen::print_line(texts::win_text);
   } else {
-    step(site::print_lose);
+    statement_checkpoint(site::print_lose);
     screen::print_line(texts::lose_text);
   }
   record_game(won, steps);
@@ -116,9 +116,9 @@ void show_verdict(int64_t steps) {
 
 // The replay question; true when the player asks for another game.
 bool wants_another_game() {
-  step(site::input_replay);
+  statement_checkpoint(site::input_replay);
   input::input_line(texts::replay_prompt, input::InputFlags::none, variables().answer);
-  step(site::test_replay);
+  statement_checkpoint(site::test_replay);
   return answer_is(texts::replay_letter);
 }
 

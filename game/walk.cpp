@@ -5,7 +5,7 @@
 #include "game/code_sites.h"
 #include "game/game_state.h"
 #include "game/game_texts.h"
-#include "game/step.h"
+#include "game/statement_checkpoint.h"
 #include "services/clock_random/clock_random.h"
 #include "services/clock_random/pace.h"
 #include "services/draw/draw.h"
@@ -24,7 +24,7 @@ constexpr std::string_view trend_up = "UP  ";
 constexpr std::string_view trend_down = "DOWN";
 
 void draw_direction(GameVariables& v) {
-  step(site::read_clock);
+  statement_checkpoint(site::read_clock);
   const float t = clock_random::seconds_since_midnight();
   lifecycle::set_code_site(site::reseed);
   clock_random::reseed_random(static_cast<double>(t));
@@ -37,26 +37,26 @@ void draw_direction(GameVariables& v) {
 // The move is chosen by the value of step_direction, with a checkpoint for
 // the choice, one for the chosen case and one for the count after the move.
 void move(GameVariables& v) {
-  step(site::select_move);
+  statement_checkpoint(site::select_move);
   if (v.step_direction == 0.0f) {
-    step(site::move_down);
+    statement_checkpoint(site::move_down);
     lifecycle::set_code_site(site::draw_step_down);
     draw::run_draw_commands(texts::step_down_drawing);
-    step(site::count_step_down);
+    statement_checkpoint(site::count_step_down);
     v.position = v.position - 1.0f;
   } else {
-    step(site::move_up);
+    statement_checkpoint(site::move_up);
     lifecycle::set_code_site(site::draw_step_up);
     draw::run_draw_commands(texts::step_up_drawing);
-    step(site::count_step_up);
+    statement_checkpoint(site::count_step_up);
     v.position = v.position + 1.0f;
   }
 }
 
 void show_status(GameVariables& v) {
-  step(site::assign_trend);
+  statement_checkpoint(site::assign_trend);
   input::assign_text(v.trend_text, v.position > 0.0f ? trend_up : trend_down);
-  step(site::locate_status);
+  statement_checkpoint(site::locate_status);
   screen::locate_cursor(13, 1);
   lifecycle::set_code_site(site::print_status_label);
   screen::print_text(status_label);
@@ -69,12 +69,12 @@ void show_status(GameVariables& v) {
 bool walk_step() {
   GameVariables& v = variables();
   clock_random::wait_for_step(lifecycle::stop_pending);
-  step(site::clear_step_direction);
+  statement_checkpoint(site::clear_step_direction);
   v.step_direction = 0.0f;
   draw_direction(v);
   move(v);
   show_status(v);
-  step(site::test_walk_end);
+  statement_checkpoint(site::test_walk_end);
   return !(v.position == top_end || v.position == bottom_end);
 }
 

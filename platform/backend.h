@@ -5,7 +5,6 @@
 // program's run. The services see none of this (platform/platform.h).
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -13,7 +12,9 @@
 namespace platform {
 
 // The machine's side of each call in platform.h, with the same meaning. A
-// backend implements every one; all run on the program thread.
+// backend implements every one. The services make these calls, so each runs
+// on the thread that runs the program (the SDL backend's program thread, the
+// page's one thread, a headless test's own), except bell() and woken().
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -21,6 +22,8 @@ class Backend {
   virtual bool can_show(int width, int height) = 0;
   virtual void start_ticks() = 0;  // calls deliver_tick() from then on
   virtual TimeOfDay time_of_day() = 0;
+  // Also on the thread that delivers keys, when deliver_key finds the queue
+  // full: the SDL backend's main (event) thread.
   virtual void bell() = 0;
   virtual void set_title(const std::string& title) = 0;
   virtual bool stdin_is_console() = 0;
@@ -29,9 +32,11 @@ class Backend {
   virtual void write_stdout(uint8_t byte) = 0;
   virtual StdinRead read_stdin(char* into, size_t size, uint32_t seen) = 0;
   virtual void wait(uint32_t seen) = 0;  // returns once wake_count() != seen
-  // After every bump of the wake count, on the thread that bumped it: a
-  // backend whose waits are not on the wake count itself (a read of standard
-  // input) wakes them here.
+  virtual bool random_bytes(uint8_t* into, size_t count) = 0;
+  // After every bump of the wake count, on the thread that bumped it, the one
+  // that delivered the key, tick or end request (the SDL backend's main, tick
+  // and signal threads): a backend whose waits are not on the wake count
+  // itself (a read of standard input) wakes them here.
   virtual void woken() {}
   // A backend whose program runs on a thread of its own may keep these: the
   // process's steady clock, and a timed sleep on the wake count.
@@ -39,16 +44,16 @@ class Backend {
   virtual void wait_until(uint32_t seen, uint64_t deadline);
 };
 
-void set_backend(Backend* backend);  // once, before the program starts
+void set_backend(Backend* backend);  // once, before the program starts (on the backend's run)
 
 // Thrown by exit_program to unwind the program; the backend's run catches it.
 struct ProgramExit {
   int code;
 };
 
-// Runs the program to its end, for a backend's run: the code given to
-// exit_program, 0 when the program returns, 1 for a failure that nothing
-// caught (said on standard error).
+// Runs the program to its end, on the thread that runs it, for a backend's
+// run: the code given to exit_program, 0 when the program returns, 1 for a
+// failure that nothing caught (said on standard error).
 int run_to_end(void (*program)());
 
 // Event delivery, from any of the backend's threads.
@@ -57,7 +62,8 @@ void deliver_key(PcKey key);                    // a typed key for the queue (a 
 void deliver_tick();                            // one timer tick
 void request_quit();                            // the end was asked for (window closed, signal)
 
-// A threaded backend's wait: sleeps on the wake count until it differs from `seen`.
+// A threaded backend's wait, on the program thread: sleeps on the wake count
+// until it differs from `seen`.
 void sleep_until_woken(uint32_t seen);
 // The same, or until the steady clock reaches `deadline` (nanoseconds).
 void sleep_until_woken_or(uint32_t seen, uint64_t deadline);

@@ -101,6 +101,10 @@ void wait_until(uint32_t seen, uint64_t deadline) {
   current_backend->wait_until(seen, deadline);
 }
 
+bool random_bytes(uint8_t* into, size_t count) {
+  return current_backend->random_bytes(into, count);
+}
+
 bool quit_requested() {
   return quit.load();
 }

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "platform/framebuffer.h"
@@ -67,6 +66,10 @@ uint64_t steady_nanoseconds();
 // Sleeps until wake_count() differs from `seen` or steady_nanoseconds()
 // reaches `deadline`, whichever comes first; never spins.
 void wait_until(uint32_t seen, uint64_t deadline);
+
+// Fills `into` with `count` random bytes from the machine's own source (the
+// kernel's, the browser's); false when it gives none.
+[[nodiscard]] bool random_bytes(uint8_t* into, size_t count);
 
 bool quit_requested();  // the window was closed or the process told to end
 // Ends the program: unwinds the program thread to the backend's run, which

@@ -1,55 +1,51 @@
 #include "program/command_line.h"
 
+#include <algorithm>
 #include <charconv>
+#include <initializer_list>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace program {
 namespace {
 
-// One option: its names, and what it does to the command line. `value`
-// options take "--name=VALUE" or "--name VALUE".
-struct Option {
-  std::string_view name;
-  std::string_view short_name;  // empty when there is none
-  bool takes_value;
-  // Applies the option; returns the reason when the value is refused.
-  std::string (*apply)(CommandLine& command_line, std::string_view value);
-  std::string_view value_name;
-  std::string_view help;
+// A set of actions: those an option makes sense with.
+class Actions {
+ public:
+  constexpr Actions() = default;
+  constexpr Actions(std::initializer_list<CommandAction> actions) {
+    for (const CommandAction action : actions) bits_ |= bit(action);
+  }
+  constexpr bool has(CommandAction action) const { return (bits_ & bit(action)) != 0; }
+
+ private:
+  static constexpr unsigned bit(CommandAction action) {
+    return 1u << static_cast<unsigned>(action);
+  }
+  unsigned bits_ = 0;
 };
 
-std::string ask_help(CommandLine& command_line, std::string_view) {
-  command_line.action = CommandAction::help;
-  return {};
-}
-std::string ask_version(CommandLine& command_line, std::string_view) {
-  if (command_line.action != CommandAction::help) command_line.action = CommandAction::version;
-  return {};
-}
-std::string ask_stats(CommandLine& command_line, std::string_view) {
-  if (command_line.action == CommandAction::play) command_line.action = CommandAction::stats;
-  return {};
-}
-std::string set_record_file(CommandLine& command_line, std::string_view file) {
-  if (file.empty()) return "needs a file name";
-  command_line.record = RecordChoice::named_file;
-  command_line.record_file = file;
-  return {};
-}
-std::string set_no_record(CommandLine& command_line, std::string_view) {
-  command_line.record = RecordChoice::none;
-  return {};
-}
-std::string set_chart_file(CommandLine& command_line, std::string_view file) {
-  if (file.empty()) return "needs a file name";
-  command_line.chart_file = file;
-  return {};
-}
+constexpr CommandAction play = CommandAction::play;
+constexpr CommandAction stats = CommandAction::stats;
 
-std::string ask_whole_factors(CommandLine& command_line, std::string_view) {
-  command_line.whole_factors = true;
-  return {};
-}
+// One option, a row of the table below; a row leaves out the fields that
+// do not apply to it.
+struct Option {
+  std::string_view name = {};        // "--name", "--name=VALUE" or "--name VALUE"
+  std::string_view short_name = {};  // "-n"; empty when there is none
+  std::string_view value_name = {};  // empty when the option takes no value
+  // The action the option asks for; none for an option that only sets.
+  std::optional<CommandAction> asks = {};
+  Actions goes_with = {};  // the actions it makes sense with
+  // What the option sets: at most one option of a setting may be given.
+  std::string_view setting = {};
+  // Applies the value (or the option); returns the reason when the value is
+  // refused. None for an option that only asks for its action.
+  std::string (*apply)(CommandLine& command_line, std::string_view value) = nullptr;
+  std::string_view help = {};  // its line of --help
+};
+
 // An argument as the one-line error names it: in quotes, with control
 // characters written as escapes, so that no argument can break the line or
 // send a terminal a control sequence.
@@ -73,17 +69,15 @@ std::string quoted(std::string_view text) {
   return out + "'";
 }
 
-// The walk's pace may be set once.
-std::string set_walk_pace(CommandLine& command_line, int pace) {
-  if (command_line.pace_given) return "the walk's pace is already set by --pace or --unpaced";
-  command_line.pace = pace;
-  command_line.pace_given = true;
+std::string set_whole_factors(CommandLine& command_line, std::string_view) {
+  command_line.whole_factors = true;
   return {};
 }
-std::string ask_unpaced(CommandLine& command_line, std::string_view) {
-  return set_walk_pace(command_line, 0);
+std::string set_unpaced(CommandLine& command_line, std::string_view) {
+  command_line.pace = 0;
+  return {};
 }
-std::string ask_pace(CommandLine& command_line, std::string_view value) {
+std::string set_pace(CommandLine& command_line, std::string_view value) {
   unsigned pace = 0;
   const char* end = value.data() + value.size();
   const auto [stop, fault] = std::from_chars(value.data(), end, pace);
@@ -91,92 +85,183 @@ std::string ask_pace(CommandLine& command_line, std::string_view value) {
       pace > static_cast<unsigned>(clock_random::max_pace))
     return quoted(value) + " is not a whole number of steps from 1 to " +
            std::to_string(clock_random::max_pace);
-  return set_walk_pace(command_line, static_cast<int>(pace));
+  command_line.pace = static_cast<int>(pace);
+  return {};
 }
-
-constexpr Option options[] = {
-    {"help", "h", false, ask_help, "", "print this summary and exit"},
-    {"version", "", false, ask_version, "", "print the version and exit"},
-    {"whole-factors", "", false, ask_whole_factors, "",
-     "in full screen, enlarge by whole factors only"},
-    {"pace", "", true, ask_pace, "N", "run the walk at N steps a second (1 to 1000000)"},
-    {"unpaced", "", false, ask_unpaced, "", "run the walk as fast as it goes, on the fine clock"},
-    {"record", "", true, set_record_file, "FILE", "keep the record of finished games in FILE"},
-    {"no-record", "", false, set_no_record, "", "keep no record of this session's games"},
-    {"stats", "", false, ask_stats, "", "compare the recorded games with chance, and exit"},
-    {"chart", "", true, set_chart_file, "FILE", "with --stats: also draw the record as a PNG"},
-};
-
-// Options that make no sense together; the reason, or an empty text.
-std::string conflict(const CommandLine& command_line, bool record_named, bool record_refused) {
-  if (command_line.action != CommandAction::play && command_line.action != CommandAction::stats)
-    return {};
-  if (record_named && record_refused) return "options --record and --no-record cannot go together";
-  const bool stats = command_line.action == CommandAction::stats;
-  if (stats && record_refused)
-    return "option --stats reads the record: it cannot go with --no-record";
-  if (!stats && !command_line.chart_file.empty()) return "option --chart goes with --stats";
+std::string set_record_file(CommandLine& command_line, std::string_view file) {
+  if (file.empty()) return "needs a file name";
+  command_line.record = RecordChoice::named_file;
+  command_line.record_file = file;
+  return {};
+}
+std::string set_no_record(CommandLine& command_line, std::string_view) {
+  command_line.record = RecordChoice::none;
+  return {};
+}
+std::string set_chart_file(CommandLine& command_line, std::string_view file) {
+  if (file.empty()) return "needs a file name";
+  command_line.chart_file = file;
   return {};
 }
 
-const Option* find_long(std::string_view name) {
-  for (const Option& option : options)
-    if (option.name == name) return &option;
+// Every option. The rules read from it: an option asking for an action
+// stands only beside options that go with that action (--help and
+// --version with none), every other option needs an action it goes with
+// (playing when none is asked for), and two options of one setting never go
+// together.
+constexpr Option options[] = {
+    {.name = "help",
+     .short_name = "h",
+     .asks = CommandAction::help,
+     .goes_with = {CommandAction::help},
+     .setting = "action",
+     .help = "print this summary and exit"},
+    {.name = "version",
+     .asks = CommandAction::version,
+     .goes_with = {CommandAction::version},
+     .setting = "action",
+     .help = "print the version and exit"},
+    {.name = "whole-factors",
+     .goes_with = {play},
+     .setting = "whole-factors",
+     .apply = set_whole_factors,
+     .help = "in full screen, enlarge by whole factors only"},
+    {.name = "pace",
+     .value_name = "N",
+     .goes_with = {play},
+     .setting = "pace",
+     .apply = set_pace,
+     .help = "run the walk at N steps a second (1 to 1000000)"},
+    {.name = "unpaced",
+     .goes_with = {play},
+     .setting = "pace",
+     .apply = set_unpaced,
+     .help = "run the walk as fast as it goes, on the fine clock"},
+    {.name = "record",
+     .value_name = "FILE",
+     .goes_with = {play, stats},
+     .setting = "record",
+     .apply = set_record_file,
+     .help = "keep the record of finished games in FILE"},
+    {.name = "no-record",
+     .goes_with = {play},
+     .setting = "record",
+     .apply = set_no_record,
+     .help = "keep no record of this session's games"},
+    {.name = "stats",
+     .asks = stats,
+     .goes_with = {stats},
+     .setting = "action",
+     .help = "compare the recorded games with chance, and exit"},
+    {.name = "chart",
+     .value_name = "FILE",
+     .goes_with = {stats},
+     .setting = "chart",
+     .apply = set_chart_file,
+     .help = "with --stats: also draw the record as a PNG"},
+};
+
+std::string option_text(const Option& option) {
+  return "--" + std::string(option.name);
+}
+
+const Option* find_option(std::string_view argument, std::string_view& value, bool& has_value) {
+  if (argument.starts_with("--")) {
+    std::string_view name = argument.substr(2);
+    if (const size_t equals = name.find('='); equals != std::string_view::npos) {
+      value = name.substr(equals + 1);
+      name = name.substr(0, equals);
+      has_value = true;
+    }
+    for (const Option& option : options)
+      if (option.name == name) return &option;
+  } else if (argument.size() == 2) {
+    for (const Option& option : options)
+      if (!option.short_name.empty() && option.short_name == argument.substr(1)) return &option;
+  }
   return nullptr;
 }
 
-const Option* find_short(std::string_view name) {
-  for (const Option& option : options)
-    if (!option.short_name.empty() && option.short_name == name) return &option;
-  return nullptr;
+// The options that ask for the actions `option` goes with, for its refusal.
+std::string askers(const Option& option) {
+  std::string names;
+  for (const Option& asker : options) {
+    if (!asker.asks || !option.goes_with.has(*asker.asks)) continue;
+    if (!names.empty()) names += " or ";
+    names += option_text(asker);
+  }
+  return names;
+}
+
+// The first option given that goes with none of the others, as a refusal.
+std::string combination_fault(const std::vector<const Option*>& given, CommandAction action) {
+  const Option* asker = nullptr;
+  for (const Option* option : given)
+    if (option->asks) asker = option;
+  for (const Option* option : given) {
+    if (option->goes_with.has(action)) continue;
+    if (asker == nullptr) return "option " + option_text(*option) + " goes with " + askers(*option);
+    const bool asker_first = std::find(given.begin(), given.end(), asker) <
+                             std::find(given.begin(), given.end(), option);
+    const Option* first = asker_first ? asker : option;
+    const Option* second = asker_first ? option : asker;
+    return "options " + option_text(*first) + " and " + option_text(*second) +
+           " cannot go together";
+  }
+  return {};
 }
 
 }  // namespace
 
 CommandLineRead read_command_line(std::span<const char* const> arguments) {
   CommandLineRead read;
-  bool record_named = false, record_refused = false;
+  std::vector<const Option*> given;
+  bool options_ended = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
-    const Option* option = nullptr;
-    std::string_view value;
-    bool has_value = false;
-    if (argument.starts_with("--") && argument.size() > 2) {
-      std::string_view name = argument.substr(2);
-      if (const size_t equals = name.find('='); equals != std::string_view::npos) {
-        value = name.substr(equals + 1);
-        name = name.substr(0, equals);
-        has_value = true;
-      }
-      option = find_long(name);
-    } else if (argument.starts_with("-") && argument.size() == 2) {
-      option = find_short(argument.substr(1));
-    } else {
-      read.error = "unexpected argument " + quoted(argument);
+    if (argument == "--" && !options_ended) {
+      options_ended = true;
+      continue;
+    }
+    if (options_ended || !argument.starts_with("-") || argument == "-") {
+      read.error = "unexpected argument " + quoted(argument) + ": the game takes none";
       return read;
     }
+    std::string_view value;
+    bool has_value = false;
+    const Option* option = find_option(argument, value, has_value);
     if (option == nullptr) {
       read.error = "unknown option " + quoted(argument);
       return read;
     }
-    if (option->takes_value && !has_value) {
+    const std::string name = option_text(*option);
+    const bool takes_value = !option->value_name.empty();
+    if (takes_value && !has_value) {
       if (i + 1 >= arguments.size()) {
-        read.error = "option --" + std::string(option->name) + " needs a value";
+        read.error = "option " + name + " needs a value";
         return read;
       }
       value = arguments[++i];
-    } else if (!option->takes_value && has_value) {
-      read.error = "option --" + std::string(option->name) + " takes no value";
+    } else if (!takes_value && has_value) {
+      read.error = "option " + name + " takes no value";
       return read;
     }
+    for (const Option* earlier : given) {
+      if (earlier->setting != option->setting) continue;
+      read.error = earlier == option ? "option " + name + " is given twice"
+                                     : "options " + option_text(*earlier) + " and " + name +
+                                           " cannot go together";
+      return read;
+    }
+    given.push_back(option);
+    if (option->asks) read.command_line.action = *option->asks;
+    if (option->apply == nullptr) continue;
     if (std::string refused = option->apply(read.command_line, value); !refused.empty()) {
-      read.error = "option --" + std::string(option->name) + ": " + refused;
+      read.error = "option " + name + ": " + refused;
       return read;
     }
-    record_named |= option->apply == set_record_file;
-    record_refused |= option->apply == set_no_record;
   }
-  read.error = conflict(read.command_line, record_named, record_refused);
+  read.error = combination_fault(given, read.command_line.action);
   return read;
 }
 
@@ -189,8 +274,8 @@ std::string usage_text() {
   for (const Option& option : options) {
     std::string names =
         option.short_name.empty() ? "      " : "  -" + std::string(option.short_name) + ", ";
-    names += "--" + std::string(option.name);
-    if (option.takes_value) names += "=" + std::string(option.value_name);
+    names += option_text(option);
+    if (!option.value_name.empty()) names += "=" + std::string(option.value_name);
     if (names.size() < 24)
       names.resize(24, ' ');
     else
@@ -205,9 +290,15 @@ std::string usage_text() {
       "Keys:\n"
       "  U or D, Enter         choose up or down at the '>' prompt\n"
       "  P, Enter              play again at the replay question; anything else quits\n"
-      "  Ctrl+Break, Ctrl+C    stop the program (\"*Break*\")\n"
+      "  Ctrl+Break            stop the program (\"*Break*\"); Ctrl+C does so at a\n"
+      "                        prompt, and in the terminal that started the game\n"
       "  Pause, Ctrl+Num Lock  hold the game until the next key\n"
       "  Alt+Enter             full screen on or off\n"
+      "\n"
+      "Keys typed ahead wait for the next question, as on the PC. Space skips the\n"
+      "title and does no harm; a letter typed there starts the answer at '>', and\n"
+      "Enter there answers it (up). Enter pressed while the line moves answers the\n"
+      "replay question, and the program ends.\n"
       "\n"
       "Every finished game is recorded in $XDG_STATE_HOME/mind-nudge/record.csv\n"
       "(~/.local/state/mind-nudge/record.csv when XDG_STATE_HOME is unset).\n"

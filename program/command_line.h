@@ -28,7 +28,6 @@ struct CommandLine {
   CommandAction action = CommandAction::play;
   bool whole_factors = false;             // full screen enlarges the picture by whole factors only
   int pace = clock_random::default_pace;  // steps of the walk a second; 0: unpaced
-  bool pace_given = false;                // --pace or --unpaced was read
   RecordChoice record = RecordChoice::default_file;
   std::string record_file;  // --record's file
   std::string chart_file;   // --chart's file; empty when no chart is asked for

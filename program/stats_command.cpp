@@ -24,8 +24,9 @@ int draw_chart(const record::RecordRead& read, const std::string& record_path,
                const std::string& chart_path) {
   const char* what = "cannot draw the chart in";
   if (read.games.empty()) return refuse(what, chart_path, "the record holds no games");
-  if (platform::same_file(chart_path, record_path)) return refuse(what, chart_path, "that is the record");
-  if (std::string error = record::write_chart(read.games, chart_path); !error.empty())
+  if (platform::same_file(chart_path, record_path))
+    return refuse(what, chart_path, "that is the record");
+  if (std::string error = record::write_chart(read, chart_path); !error.empty())
     return refuse(what, chart_path, error);
   std::printf("The chart is in %s.\n", chart_path.c_str());
   return 0;

@@ -49,7 +49,14 @@ ensure_packages() {
     "${missing[@]}"
 }
 
-# Configures a build directory the first time (Ninja), then leaves its cache be.
+# The options build/ is configured with by both commands. script/test adds its
+# tests and benchmarks; script/play names neither, so the cache keeps what the
+# last configure set and neither command undoes the other's build.
+build_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+
+# Configures a build directory with the given options: Ninja's files the first
+# time, and each time after it the options given are set again in its cache
+# (the others keep their cached values).
 # Usage: configure_build DIR [cmake options...]
 configure_build() {
   local dir=$1

@@ -22,6 +22,18 @@ TimeOfDay HeadlessBackend::time_of_day() {
   return TimeOfDay{12, 0, 0, 0};
 }
 
+bool HeadlessBackend::random_bytes(uint8_t* into, size_t count) {
+  if (random_refused_) return false;
+  for (size_t i = 0; i < count; ++i, ++random_given_)
+    into[i] = random_.empty() ? 0 : random_[random_given_ % random_.size()];
+  return true;
+}
+
+void HeadlessBackend::set_random_bytes(std::vector<uint8_t> bytes) {
+  random_ = std::move(bytes);
+  random_given_ = 0;
+}
+
 StdinRead HeadlessBackend::read_stdin(char* into, size_t size, uint32_t seen) {
   if (stdin_offset_ < stdin_.size()) {
     const size_t count = std::min(size, stdin_.size() - stdin_offset_);

@@ -40,6 +40,7 @@ class HeadlessBackend final : public Backend {
   void write_stdout(uint8_t byte) override { stdout_.push_back(static_cast<char>(byte)); }
   StdinRead read_stdin(char* into, size_t size, uint32_t seen) override;
   void wait(uint32_t seen) override;
+  bool random_bytes(uint8_t* into, size_t count) override;
   // Virtual time: it moves only in waits, tick by tick, each tick at its
   // exact time (platform/pc_timer.h) from 0 at the install.
   uint64_t steady_nanoseconds() override { return now_; }
@@ -65,6 +66,13 @@ class HeadlessBackend final : public Backend {
   // A clock that runs with the virtual time from `start` (microseconds since
   // midnight), on past midnight.
   void run_clock_from(uint64_t start);
+  // The machine's random bytes: `bytes` handed out in order, over again from
+  // the first after the last; every byte is 0 until a test gives some.
+  void set_random_bytes(std::vector<uint8_t> bytes);
+  // A machine whose random source gives nothing: random_bytes() fails.
+  void refuse_random_bytes() { random_refused_ = true; }
+  // The bytes handed out so far.
+  uint64_t random_bytes_given() const { return random_given_; }
   // Modes the display refuses to show (by pixel width).
   void refuse_width(int width) { refused_widths_.push_back(width); }
   // A machine without a display: the start-up set-up fails.
@@ -100,6 +108,9 @@ class HeadlessBackend final : public Backend {
   std::function<TimeOfDay()> clock_;
   std::function<void()> wait_observer_;
   std::vector<int> refused_widths_;
+  std::vector<uint8_t> random_;
+  uint64_t random_given_ = 0;
+  bool random_refused_ = false;
   bool stdin_console_ = true;
   bool stdout_console_ = true;
   std::string stdin_;

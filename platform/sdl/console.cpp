@@ -74,22 +74,22 @@ void drain_wake_pipe(const WakePipe& wake) {
   }
 }
 
-InputRead read_or_wake(int fd, const WakePipe& wake, char* into, size_t size) {
+StdinRead read_or_wake(int fd, const WakePipe& wake, char* into, size_t size) {
   for (;;) {
     pollfd requests[2] = {{fd, POLLIN, 0}, {wake.read_end, POLLIN, 0}};
     if (poll(requests, wake.read_end >= 0 ? 2 : 1, -1) < 0) {
       if (errno == EINTR) continue;
-      return {InputStatus::end, 0};
+      return {StdinStatus::end, 0};
     }
     // Bytes already there are taken before a wake: the caller sees the wake
     // at its next read.
     if (requests[0].revents != 0) {
       const ssize_t count = read(fd, into, size);
-      if (count > 0) return {InputStatus::bytes, static_cast<size_t>(count)};
+      if (count > 0) return {StdinStatus::bytes, static_cast<size_t>(count)};
       if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-      return {InputStatus::end, 0};
+      return {StdinStatus::end, 0};
     }
-    if (requests[1].revents != 0) return {InputStatus::woken, 0};
+    if (requests[1].revents != 0) return {StdinStatus::woken, 0};
   }
 }
 

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace platform::sdl {
 
 // Whether `fd` is the console: a terminal or the null device. Files, pipes and
@@ -36,16 +38,9 @@ void close_wake_pipe(WakePipe& wake);
 void signal_wake_pipe(const WakePipe& wake);  // async-signal-safe; never blocks
 void drain_wake_pipe(const WakePipe& wake);   // forgets the signals so far
 
-enum class InputStatus { bytes, end, woken };
-
-struct InputRead {
-  InputStatus status = InputStatus::end;
-  size_t count = 0;
-};
-
 // Waits, without a time limit, until `fd` has bytes (reads up to `size` of
 // them into `into`), has ended (a read error counts as its end), or the wake
 // pipe is signalled.
-InputRead read_or_wake(int fd, const WakePipe& wake, char* into, size_t size);
+StdinRead read_or_wake(int fd, const WakePipe& wake, char* into, size_t size);
 
 }  // namespace platform::sdl

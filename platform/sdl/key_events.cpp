@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "fonts/glyphs.h"
+#include "fonts/cp437.h"
 #include "platform/backend.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/typed_text.h"

@@ -14,6 +14,7 @@
 #include "platform/sdl/console.h"
 #include "platform/sdl/display_stall.h"
 #include "platform/sdl/event_loop.h"
+#include "platform/sdl/kernel_random.h"
 #include "platform/sdl/main_wake.h"
 #include "platform/sdl/signals.h"
 #include "platform/sdl/ticker.h"
@@ -75,6 +76,9 @@ class SdlBackend final : public Backend {
   void write_stdout(uint8_t byte) override { write_report_byte(stdout_, byte); }
   StdinRead read_stdin(char* into, size_t size, uint32_t seen) override;
   void wait(uint32_t seen) override;
+  bool random_bytes(uint8_t* into, size_t count) override {
+    return read_kernel_random(into, count);
+  }
   void woken() override { signal_wake_pipe(stdin_wake_); }
 
   void stop() { stop_ticker(ticker_); }
@@ -96,16 +100,7 @@ StdinRead SdlBackend::read_stdin(char* into, size_t size, uint32_t seen) {
   // came after it ends the wait, whichever side of the drain it fell.
   drain_wake_pipe(stdin_wake_);
   if (wake_count() != seen) return {StdinStatus::woken, 0};
-  const InputRead read = read_or_wake(STDIN_FILENO, stdin_wake_, into, size);
-  switch (read.status) {
-    case InputStatus::bytes:
-      return {StdinStatus::bytes, read.count};
-    case InputStatus::woken:
-      return {StdinStatus::woken, 0};
-    case InputStatus::end:
-      break;
-  }
-  return {StdinStatus::end, 0};
+  return read_or_wake(STDIN_FILENO, stdin_wake_, into, size);
 }
 
 // What was drawn before a wait is shown at once, not at the main thread's

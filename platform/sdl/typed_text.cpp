@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "fonts/glyphs.h"
+#include "fonts/cp437.h"
 
 namespace platform::sdl {
 namespace {

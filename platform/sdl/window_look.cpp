@@ -2,6 +2,8 @@
 
 #include <SDL_surface.h>
 
+#include "platform/sdl/icon_name.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -28,6 +30,7 @@ WindowLook& window_look() {
 void apply_window_look(SDL_Window* window) {
   SDL_SetWindowMinimumSize(window, smallest_window.width, smallest_window.height);
   set_icon(window, the_look);
+  set_icon_name(window, SDL_GetWindowTitle(window));
 }
 
 Fit picture_fit(SDL_Window* window) {

@@ -24,7 +24,7 @@ struct WindowLook {
 // The one look of this run; set before run().
 WindowLook& window_look();
 
-// Gives a new window its icon and its smallest size.
+// Gives a new window its icon, its icon name (its title) and its smallest size.
 void apply_window_look(SDL_Window* window);
 
 // How the picture grows in `window` now: filling the screen in full screen

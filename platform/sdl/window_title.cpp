@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/sdl/icon_name.h"
 #include "platform/sdl/main_wake.h"
 
 namespace platform::sdl {
@@ -27,6 +28,7 @@ void apply_requested_title(SDL_Window* window) {
   if (!title_requested.exchange(false)) return;
   const std::lock_guard lock(title_mutex);
   SDL_SetWindowTitle(window, requested_title.c_str());
+  set_icon_name(window, requested_title.c_str());
 }
 
 }  // namespace platform::sdl

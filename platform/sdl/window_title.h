@@ -11,7 +11,8 @@ namespace platform::sdl {
 // Any thread: the title the window should carry; wakes the main thread.
 void request_title(const std::string& title);
 
-// Main thread: puts the title last asked for on the window, if it is new.
+// Main thread: puts the title last asked for on the window, if it is new, and
+// makes it the icon name too.
 void apply_requested_title(SDL_Window* window);
 
 }  // namespace platform::sdl

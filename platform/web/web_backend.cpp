@@ -37,6 +37,13 @@ EM_JS(void, page_bell, (), { Module.mnBell(); });
 EM_JS(void, page_write_stdout, (int byte), { Module.mnWriteStdout(byte); });
 EM_JS(void, page_program_ended, (int code), { Module.mnEnded(code); });
 EM_JS(void, page_set_title, (const char* title), { document.title = UTF8ToString(title); });
+// The browser's cryptographic random source, at most 65,536 bytes a call;
+// false when the page has none.
+EM_JS(bool, page_random_bytes, (uint8_t* into, size_t count), {
+  if (!globalThis.crypto || !globalThis.crypto.getRandomValues) return false;
+  globalThis.crypto.getRandomValues(HEAPU8.subarray(into, into + count));
+  return true;
+});
 EM_JS(int, page_local_milliseconds, (), {
   const now = new Date();
   return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 +
@@ -67,6 +74,7 @@ class WebBackend final : public Backend {
   void write_stdout(uint8_t byte) override { page_write_stdout(byte); }
   StdinRead read_stdin(char*, size_t, uint32_t) override { return {StdinStatus::end, 0}; }
   void wait(uint32_t seen) override;
+  bool random_bytes(uint8_t* into, size_t count) override;
   // The page's clock in nanoseconds, and the paced walk's wait on it.
   uint64_t steady_nanoseconds() override {
     return static_cast<uint64_t>(emscripten_get_now() * 1e6);
@@ -93,6 +101,13 @@ TimeOfDay WebBackend::time_of_day() {
   const int hundredths = milliseconds / 10;
   return {hundredths / 360000, hundredths / 6000 % 60, hundredths / 100 % 60, hundredths % 100,
           milliseconds % 10 * 1000};
+}
+
+bool WebBackend::random_bytes(uint8_t* into, size_t count) {
+  constexpr size_t most_a_call = 65536;
+  for (size_t done = 0; done < count; done += most_a_call)
+    if (!page_random_bytes(into + done, std::min(most_a_call, count - done))) return false;
+  return true;
 }
 
 void WebBackend::deliver_due_ticks() {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "fonts/glyphs.h"
+#include "fonts/cp437.h"
 #include "platform/backend.h"
 #include "platform/win32/win_keys.h"
 

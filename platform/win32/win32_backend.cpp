@@ -1,6 +1,8 @@
 #include "platform/win32/win32_backend.h"
 
 #include <windows.h>
+// The system's random bytes need its types first.
+#include <bcrypt.h>
 
 #include <atomic>
 #include <chrono>
@@ -85,6 +87,11 @@ class Win32Backend final : public Backend {
     sleep_until_woken(seen);
   }
   void woken() override { wake_input_reader(input_); }
+  // The system's cryptographic generator.
+  bool random_bytes(uint8_t* into, size_t count) override {
+    return BCryptGenRandom(nullptr, into, static_cast<ULONG>(count),
+                           BCRYPT_USE_SYSTEM_PREFERRED_RNG) == 0;
+  }
 
   void stop() { sdl::stop_ticker(ticker_); }
 

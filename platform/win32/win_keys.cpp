@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "fonts/glyphs.h"
+#include "fonts/cp437.h"
 
 namespace platform::win32 {
 namespace {

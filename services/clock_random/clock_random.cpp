@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "services/clock_random/pace.h"
+#include "services/clock_random/random_source.h"
 #include "services/clock_random/timer_clock.h"
 
 namespace clock_random {
@@ -26,6 +27,7 @@ RandomState& random_state() {
 
 void reset_random_state() {
   state = RandomState{};
+  discard_random_bytes();
 }
 
 float seconds_since_midnight() {
@@ -49,7 +51,10 @@ void reseed_random(double value) {
 float next_random() {
   // Unsigned 32-bit arithmetic wraps; only the low 24 bits of the product count.
   state.seed = (state.seed * multiplier + increment) & seed_mask;
-  return static_cast<float>(state.seed) / seed_range;
+  // The generator runs on under the kernel's source; only the value drawn differs.
+  const uint32_t drawn =
+      random_source() == RandomSource::kernel ? machine_random_bits() : state.seed;
+  return static_cast<float>(drawn) / seed_range;
 }
 
 }  // namespace clock_random

@@ -26,7 +26,8 @@ float seconds_since_midnight();
 // half of the value's 64-bit pattern; bits 0 to 7 stay.
 void reseed_random(double value);
 
-// Advances the generator and returns seed / 2^24, in [0, 1).
+// Advances the generator and returns seed / 2^24, in [0, 1); under the
+// kernel's source (random_source.h), 24 of its random bits / 2^24 instead.
 float next_random();
 
 }  // namespace clock_random

@@ -1,14 +1,80 @@
 #include "services/record/chance.h"
 
+#include <algorithm>
 #include <boost/math/distributions/binomial.hpp>
+#include <cmath>
+#include <numbers>
 
 namespace record {
+namespace {
+
+// Below this a double has lost digits (or the chance is 0): the tail is
+// summed in logarithms instead.
+constexpr double smallest_exact = 1e-290;
+
+// The upper tail's logarithm from the sum of the binomial terms from `wins`
+// on, each from the one before: used only far above half, where they fall
+// off quickly.
+double log10_upper_tail_by_terms(int64_t wins, int64_t games) {
+  const auto n = static_cast<double>(games);
+  const auto w = static_cast<double>(wins);
+  const double log_first =
+      std::lgamma(n + 1) - std::lgamma(w + 1) - std::lgamma(n - w + 1) - n * std::numbers::ln2;
+  double sum = 1, term = 1;
+  for (int64_t j = wins; j < games && term > sum * 1e-17; ++j) {
+    term *= static_cast<double>(games - j) / static_cast<double>(j + 1);
+    sum += term;
+  }
+  return (log_first + std::log(sum)) / std::numbers::ln10;
+}
+
+}  // namespace
 
 double chance_of_at_least(int64_t wins, int64_t games) {
   if (wins <= 0) return 1.0;
   if (wins > games) return 0.0;
   const boost::math::binomial guessing(static_cast<double>(games), guess_win_chance);
   return boost::math::cdf(boost::math::complement(guessing, static_cast<double>(wins - 1)));
+}
+
+Tail tail_of(int64_t wins, int64_t games) {
+  Tail tail;
+  tail.above = 2 * wins >= games;
+  // At one half the lower tail is the upper one of the losses.
+  const int64_t counted = tail.above ? wins : games - wins;
+  tail.chance = chance_of_at_least(counted, games);
+  tail.log10_chance = tail.chance >= smallest_exact ? std::log10(tail.chance)
+                                                    : log10_upper_tail_by_terms(counted, games);
+  return tail;
+}
+
+double chance_as_far_from_half(int64_t wins, int64_t games) {
+  if (2 * wins == games) return 1.0;
+  // The distribution is symmetric about half: the other side holds as much.
+  return std::min(1.0, 2.0 * tail_of(wins, games).chance);
+}
+
+Interval hit_rate_interval(int64_t wins, int64_t games) {
+  if (games <= 0) return {};
+  using Binomial = boost::math::binomial;
+  const auto n = static_cast<double>(games), k = static_cast<double>(wins);
+  const double each_side = (1.0 - 0.95) / 2.0;
+  return {
+      Binomial::find_lower_bound_on_p(n, k, each_side, Binomial::clopper_pearson_exact_interval),
+      Binomial::find_upper_bound_on_p(n, k, each_side, Binomial::clopper_pearson_exact_interval)};
+}
+
+double z_score(int64_t wins, int64_t games) {
+  if (games <= 0) return 0.0;
+  return static_cast<double>(2 * wins - games) / std::sqrt(static_cast<double>(games));
+}
+
+double log10_chance_of_normal_as_far(double z) {
+  const double x = std::abs(z) / std::numbers::sqrt2;
+  const double chance = std::erfc(x);
+  if (chance >= smallest_exact) return std::log10(chance);
+  // Far out erfc(x) is exp(-x^2) / (x sqrt(pi)) to within 1 / (2 x^2).
+  return (-x * x - std::log(x * std::sqrt(std::numbers::pi))) / std::numbers::ln10;
 }
 
 ChanceBand chance_band(int64_t games, double kept) {

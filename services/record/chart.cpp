@@ -3,163 +3,11 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
-#include <algorithm>
-#include <cmath>
-#include <numbers>
-
 #include "platform/files.h"
-#include "services/record/chance.h"
+#include "services/record/chart_drawing.h"
 
 namespace record {
 namespace {
-
-// The plot's area inside the picture.
-constexpr double left = 70, right = chart_width - 30, top = 50, bottom = chart_height - 60;
-
-struct Rgb {
-  double red, green, blue;
-};
-constexpr Rgb ink{0.15, 0.15, 0.15};
-constexpr Rgb grid{0.88, 0.88, 0.88};
-constexpr Rgb band{0.78, 0.86, 0.96};
-constexpr Rgb even{0.45, 0.55, 0.7};
-constexpr Rgb wins_line{0.75, 0.1, 0.1};
-
-struct Plot {
-  cairo_t* cr;
-  double games;      // the x axis runs from 0 to this
-  double most_wins;  // the y axis runs from 0 to this
-};
-
-double x_of(const Plot& plot, double games) {
-  return left + (right - left) * games / plot.games;
-}
-double y_of(const Plot& plot, double wins) {
-  return bottom - (bottom - top) * wins / plot.most_wins;
-}
-
-void set_colour(cairo_t* cr, Rgb colour) {
-  cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
-}
-
-// A round step for about five to ten marks from 0 to `range`.
-double tick_step(double range) {
-  const double power = std::pow(10.0, std::floor(std::log10(range)));
-  for (double factor : {0.1, 0.2, 0.5, 1.0, 2.0, 5.0})
-    if (range / (power * factor) <= 10.0) return std::max(1.0, power * factor);
-  return power * 10.0;
-}
-
-void text_at(cairo_t* cr, const std::string& text, double x, double y, double align) {
-  cairo_text_extents_t extents;
-  cairo_text_extents(cr, text.c_str(), &extents);
-  cairo_move_to(cr, x - extents.width * align - extents.x_bearing, y);
-  cairo_show_text(cr, text.c_str());
-}
-
-void draw_axes(const Plot& plot) {
-  cairo_t* cr = plot.cr;
-  cairo_set_font_size(cr, 12);
-  cairo_set_line_width(cr, 1);
-  const double x_step = tick_step(plot.games);
-  for (double games = 0; games <= plot.games; games += x_step) {
-    set_colour(cr, grid);
-    cairo_move_to(cr, std::round(x_of(plot, games)) + 0.5, top);
-    cairo_line_to(cr, std::round(x_of(plot, games)) + 0.5, bottom);
-    cairo_stroke(cr);
-    set_colour(cr, ink);
-    text_at(cr, std::to_string(static_cast<int64_t>(games)), x_of(plot, games), bottom + 18, 0.5);
-  }
-  const double y_step = tick_step(plot.most_wins);
-  for (double wins = 0; wins <= plot.most_wins; wins += y_step) {
-    set_colour(cr, grid);
-    cairo_move_to(cr, left, std::round(y_of(plot, wins)) + 0.5);
-    cairo_line_to(cr, right, std::round(y_of(plot, wins)) + 0.5);
-    cairo_stroke(cr);
-    set_colour(cr, ink);
-    text_at(cr, std::to_string(static_cast<int64_t>(wins)), left - 8, y_of(plot, wins) + 4, 1.0);
-  }
-  set_colour(cr, ink);
-  cairo_rectangle(cr, left + 0.5, top + 0.5, right - left, bottom - top);
-  cairo_stroke(cr);
-  cairo_set_font_size(cr, 13);
-  text_at(cr, "games played", (left + right) / 2, chart_height - 18, 0.5);
-  cairo_save(cr);
-  cairo_translate(cr, 22, (top + bottom) / 2);
-  cairo_rotate(cr, -std::numbers::pi / 2);
-  text_at(cr, "wins", 0, 0, 0.5);
-  cairo_restore(cr);
-  cairo_set_font_size(cr, 16);
-  text_at(cr, "Mind-Nudge: wins against games played", (left + right) / 2, 30, 0.5);
-}
-
-// Games at each of the plot's pixel columns (every game when they are fewer).
-std::vector<int64_t> sampled_games(int64_t games) {
-  const auto columns = static_cast<int64_t>(right - left);
-  std::vector<int64_t> samples;
-  const int64_t count = std::min(games, columns);
-  for (int64_t i = 0; i <= count; ++i) samples.push_back(games * i / count);
-  return samples;
-}
-
-void draw_band(const Plot& plot, const std::vector<int64_t>& samples) {
-  cairo_t* cr = plot.cr;
-  std::vector<ChanceBand> bands;
-  for (int64_t games : samples) bands.push_back(chance_band(games));
-  for (size_t i = 0; i < samples.size(); ++i)
-    cairo_line_to(cr, x_of(plot, static_cast<double>(samples[i])),
-                  y_of(plot, static_cast<double>(bands[i].high)));
-  for (size_t i = samples.size(); i-- > 0;)
-    cairo_line_to(cr, x_of(plot, static_cast<double>(samples[i])),
-                  y_of(plot, static_cast<double>(bands[i].low)));
-  cairo_close_path(cr);
-  set_colour(cr, band);
-  cairo_fill(cr);
-}
-
-// Half the games: what guessing gives on average.
-void draw_even_line(const Plot& plot) {
-  cairo_t* cr = plot.cr;
-  const double dashes[] = {6.0, 4.0};
-  cairo_set_dash(cr, dashes, 2, 0);
-  cairo_set_line_width(cr, 1.5);
-  set_colour(cr, even);
-  cairo_move_to(cr, x_of(plot, 0), y_of(plot, 0));
-  cairo_line_to(cr, x_of(plot, plot.games), y_of(plot, plot.games / 2));
-  cairo_stroke(cr);
-  cairo_set_dash(cr, nullptr, 0, 0);
-}
-
-void draw_wins(const Plot& plot, const std::vector<GameLine>& games,
-               const std::vector<int64_t>& samples) {
-  cairo_t* cr = plot.cr;
-  std::vector<int64_t> wins_after(games.size() + 1, 0);
-  for (size_t i = 0; i < games.size(); ++i) wins_after[i + 1] = wins_after[i] + games[i].won;
-  for (int64_t played : samples)
-    cairo_line_to(cr, x_of(plot, static_cast<double>(played)),
-                  y_of(plot, static_cast<double>(wins_after[static_cast<size_t>(played)])));
-  set_colour(cr, wins_line);
-  cairo_set_line_width(cr, 2);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke(cr);
-}
-
-void draw_legend(const Plot& plot) {
-  cairo_t* cr = plot.cr;
-  cairo_set_font_size(cr, 12);
-  const double x = left + 14, y = top + 20;
-  set_colour(cr, wins_line);
-  cairo_set_line_width(cr, 2);
-  cairo_move_to(cr, x, y - 4);
-  cairo_line_to(cr, x + 24, y - 4);
-  cairo_stroke(cr);
-  set_colour(cr, band);
-  cairo_rectangle(cr, x, y + 10, 24, 10);
-  cairo_fill(cr);
-  set_colour(cr, ink);
-  text_at(cr, "wins in the record", x + 32, y, 0.0);
-  text_at(cr, "where guessing keeps 95% of players", x + 32, y + 20, 0.0);
-}
 
 cairo_status_t append_to_text(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -176,27 +24,10 @@ std::string write_png(cairo_surface_t* surface, const std::string& path) {
 
 }  // namespace
 
-std::string write_chart(const std::vector<GameLine>& games, const std::string& path) {
-  if (games.empty()) return "the record holds no games";
-  const auto played = static_cast<int64_t>(games.size());
-  int64_t wins = 0;
-  for (const GameLine& game : games) wins += game.won;
-  const double most_wins =
-      static_cast<double>(std::max({chance_band(played).high, wins, int64_t{1}}));
-  cairo_surface_t* surface =
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, chart_width, chart_height);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  const Plot plot{cr, static_cast<double>(played), most_wins * 1.05};
-  const std::vector<int64_t> samples = sampled_games(played);
-  draw_band(plot, samples);
-  draw_axes(plot);
-  draw_even_line(plot);
-  draw_wins(plot, games, samples);
-  draw_legend(plot);
-  cairo_destroy(cr);
+std::string write_chart(const RecordRead& read, const std::string& path) {
+  const std::vector<ChartPanel> panels = chart_panels(read);
+  if (panels.empty()) return "the record holds no games";
+  cairo_surface_t* surface = draw_chart(panels);
   const std::string error = write_png(surface, path);
   cairo_surface_destroy(surface);
   // The font caches go too, cairo's and the font configuration's: the chart

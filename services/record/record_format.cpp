@@ -4,17 +4,24 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace record {
 namespace {
 
-constexpr int column_count = 8;
+constexpr size_t version_1_columns = 8;
+constexpr size_t version_2_columns = 17;
 constexpr int end_value = 200;
 constexpr std::string_view up_text = "up";
 constexpr std::string_view down_text = "down";
 constexpr std::string_view win_text = "win";
 constexpr std::string_view lose_text = "lose";
+constexpr std::string_view game_text = "game";
+constexpr std::string_view session_text = "session";
+constexpr std::string_view clock_text = "clock";
+constexpr std::string_view kernel_text = "kernel";
 
 std::vector<std::string_view> split_columns(std::string_view text) {
   std::vector<std::string_view> columns;
@@ -34,6 +41,13 @@ std::optional<int64_t> whole_number(std::string_view text, bool may_be_negative 
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc{} || end != text.data() + text.size()) return {};
   return value;
+}
+
+// A whole number from `lowest` to `highest`.
+std::optional<int> bounded_number(std::string_view text, int lowest, int highest) {
+  const std::optional<int64_t> value = whole_number(text, lowest < 0);
+  if (!value || *value < lowest || *value > highest) return {};
+  return static_cast<int>(*value);
 }
 
 // A field of exactly `digits` digits.
@@ -79,49 +93,228 @@ std::optional<int64_t> parse_seconds(std::string_view text) {
   return milliseconds + *decimals * scale;
 }
 
-std::optional<GameLine> parse_game(const std::vector<std::string_view>& columns) {
-  if (columns.size() != column_count) return {};
+// The columns of a game's outcome from `first` on: chosen, end, verdict, steps,
+// walk_seconds and pace, the same in every version.
+bool parse_outcome(const std::vector<std::string_view>& columns, size_t first, GameLine& game) {
+  const std::string_view chosen = columns[first];
+  if (chosen != up_text && chosen != down_text) return false;
+  game.chosen = chosen == up_text ? Direction::up : Direction::down;
+  const std::optional<int64_t> end = whole_number(columns[first + 1], true);
+  if (!end || (*end != end_value && *end != -end_value)) return false;
+  game.end = static_cast<int>(*end);
+  const std::string_view verdict = columns[first + 2];
+  if (verdict != win_text && verdict != lose_text) return false;
+  game.won = verdict == win_text;
+  // The verdict follows from the choice and the end.
+  if (game.won != ((game.chosen == Direction::up) == (game.end == end_value))) return false;
+  // A walk reaches an end in no fewer than 200 steps, and in an even number.
+  const std::optional<int64_t> steps = whole_number(columns[first + 3]);
+  if (!steps || *steps < end_value || *steps % 2 != 0) return false;
+  game.steps = *steps;
+  const std::optional<int64_t> milliseconds = parse_seconds(columns[first + 4]);
+  if (!milliseconds) return false;
+  game.walk_milliseconds = *milliseconds;
+  const std::optional<int> pace = bounded_number(columns[first + 5], 0, INT32_MAX);
+  if (!pace) return false;
+  game.pace = *pace;
+  return true;
+}
+
+std::optional<GameLine> parse_version_1(const std::vector<std::string_view>& columns) {
+  if (columns.size() != version_1_columns) return {};
   GameLine game;
   const std::optional<LocalTime> time = parse_time(columns[1]);
-  if (!time) return {};
+  if (!time || !parse_outcome(columns, 2, game)) return {};
   game.time = *time;
-  if (columns[2] != up_text && columns[2] != down_text) return {};
-  game.chosen = columns[2] == up_text ? Direction::up : Direction::down;
-  const std::optional<int64_t> end = whole_number(columns[3], true);
-  if (!end || (*end != end_value && *end != -end_value)) return {};
-  game.end = static_cast<int>(*end);
-  if (columns[4] != win_text && columns[4] != lose_text) return {};
-  game.won = columns[4] == win_text;
-  // The verdict follows from the choice and the end.
-  if (game.won != ((game.chosen == Direction::up) == (game.end == end_value))) return {};
-  // A walk reaches an end in no fewer than 200 steps, and in an even number.
-  const std::optional<int64_t> steps = whole_number(columns[5]);
-  if (!steps || *steps < end_value || *steps % 2 != 0) return {};
-  game.steps = *steps;
-  const std::optional<int64_t> milliseconds = parse_seconds(columns[6]);
-  if (!milliseconds) return {};
-  game.walk_milliseconds = *milliseconds;
-  const std::optional<int64_t> pace = whole_number(columns[7]);
-  if (!pace || *pace > INT32_MAX) return {};
-  game.pace = static_cast<int>(*pace);
   return game;
+}
+
+std::optional<RandomSource> parse_source(std::string_view text) {
+  if (text == clock_text) return RandomSource::clock_generator;
+  if (text == kernel_text) return RandomSource::kernel;
+  return {};
+}
+
+bool is_session_id(std::string_view text) {
+  if (text.empty() || text.size() > longest_session_id) return false;
+  for (const char c : text) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && !(c >= '0' && c <= '9') && c != '-') return false;
+  }
+  return true;
+}
+
+// "step:tick:phase" items joined by ';', in the order of their steps, each
+// within the walk.
+std::optional<std::vector<ClockReread>> parse_rereads(std::string_view text, int64_t steps) {
+  std::vector<ClockReread> rereads;
+  if (text.empty()) return rereads;
+  size_t start = 0;
+  for (;;) {
+    const size_t semicolon = text.find(';', start);
+    const std::string_view item = text.substr(start, semicolon - start);
+    const size_t first_colon = item.find(':');
+    const size_t second_colon = item.find(':', first_colon + 1);
+    if (first_colon == std::string_view::npos || second_colon == std::string_view::npos ||
+        rereads.size() == most_rereads)
+      return {};
+    const std::optional<int64_t> step = whole_number(item.substr(0, first_colon));
+    const std::optional<int64_t> tick =
+        whole_number(item.substr(first_colon + 1, second_colon - first_colon - 1));
+    const std::optional<int64_t> phase = whole_number(item.substr(second_colon + 1));
+    if (!step || !tick || !phase || *step > steps || *tick >= ticks_a_day) return {};
+    if (!rereads.empty() && *step < rereads.back().step) return {};
+    rereads.push_back({*step, *tick, *phase});
+    if (semicolon == std::string_view::npos) return rereads;
+    start = semicolon + 1;
+  }
+}
+
+// The session columns (id, length, place) of a game: all empty for
+// undeclared play, or an id with the place within the declared length.
+bool parse_session_of_game(const std::vector<std::string_view>& columns, GameLine& game) {
+  if (columns[10].empty()) return columns[11].empty() && columns[12].empty();
+  if (!is_session_id(columns[10])) return false;
+  const std::optional<int> length = bounded_number(columns[11], 1, longest_session);
+  if (!length) return false;
+  const std::optional<int> place = bounded_number(columns[12], 1, *length);
+  if (!place) return false;
+  game.session_id = std::string(columns[10]);
+  game.session_length = *length;
+  game.session_game = *place;
+  return true;
+}
+
+// The replay columns: all empty for a game that cannot be replayed; only a
+// paced game of the generator can be.
+bool parse_replay(const std::vector<std::string_view>& columns, GameLine& game) {
+  if (columns[13].empty()) return columns[14].empty() && columns[15].empty() && columns[16].empty();
+  if (game.source != RandomSource::clock_generator || game.pace == 0) return false;
+  const std::optional<int64_t> tick = whole_number(columns[13]);
+  const std::optional<int64_t> phase = whole_number(columns[14]);
+  const std::optional<int> seed_low = bounded_number(columns[15], 0, 255);
+  if (!tick || *tick >= ticks_a_day || !phase || !seed_low) return false;
+  std::optional<std::vector<ClockReread>> rereads = parse_rereads(columns[16], game.steps);
+  if (!rereads) return false;
+  game.replayable = true;
+  game.start_tick = *tick;
+  game.start_phase = *phase;
+  game.seed_low = *seed_low;
+  game.rereads = std::move(*rereads);
+  return true;
+}
+
+std::optional<GameLine> parse_game(const std::vector<std::string_view>& columns) {
+  GameLine game;
+  const std::optional<RandomSource> source = parse_source(columns[9]);
+  if (!source || !parse_outcome(columns, 3, game)) return {};
+  game.source = *source;
+  if (!parse_session_of_game(columns, game) || !parse_replay(columns, game)) return {};
+  return game;
+}
+
+// A declaration leaves the columns of a game's outcome, its place and its
+// replay empty.
+std::optional<SessionDeclaration> parse_declaration(const std::vector<std::string_view>& columns) {
+  for (const size_t empty : {3, 4, 5, 6, 7, 12, 13, 14, 15, 16})
+    if (!columns[empty].empty()) return {};
+  SessionDeclaration declaration;
+  const std::optional<int> pace = bounded_number(columns[8], 0, INT32_MAX);
+  const std::optional<RandomSource> source = parse_source(columns[9]);
+  const std::optional<int> length = bounded_number(columns[11], 1, longest_session);
+  if (!pace || !source || !is_session_id(columns[10]) || !length) return {};
+  declaration.pace = *pace;
+  declaration.source = *source;
+  declaration.session_id = std::string(columns[10]);
+  declaration.session_length = *length;
+  return declaration;
+}
+
+ParsedLine parse_version_2(const std::vector<std::string_view>& columns) {
+  ParsedLine parsed;
+  if (columns.size() != version_2_columns) return parsed;
+  const std::optional<LocalTime> time = parse_time(columns[1]);
+  if (!time) return parsed;
+  if (columns[2] == game_text) {
+    if (std::optional<GameLine> game = parse_game(columns)) {
+      parsed.kind = LineKind::game;
+      parsed.game = std::move(*game);
+      parsed.game.time = *time;
+    }
+  } else if (columns[2] == session_text) {
+    if (std::optional<SessionDeclaration> declaration = parse_declaration(columns)) {
+      parsed.kind = LineKind::session;
+      parsed.declaration = std::move(*declaration);
+      parsed.declaration.time = *time;
+    }
+  }
+  return parsed;
+}
+
+const char* source_text(RandomSource source) {
+  return (source == RandomSource::kernel ? kernel_text : clock_text).data();
 }
 
 bool is_blank(std::string_view text) {
   return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
+// Whether the game's replay data follow the rules that parse_replay checks.
+bool replay_fits(const GameLine& game) {
+  if (!game.replayable || game.source != RandomSource::clock_generator || game.pace <= 0 ||
+      game.start_tick < 0 || game.start_tick >= ticks_a_day || game.start_phase < 0 ||
+      game.seed_low < 0 || game.seed_low > 255 || game.rereads.size() > most_rereads)
+    return false;
+  int64_t last_step = 0;
+  for (const ClockReread& reread : game.rereads) {
+    if (reread.step < last_step || reread.step > game.steps || reread.tick < 0 ||
+        reread.tick >= ticks_a_day || reread.phase < 0)
+      return false;
+    last_step = reread.step;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string format_line(const GameLine& game) {
   const LocalTime& t = game.time;
-  char text[160];
+  char text[256];
   std::snprintf(
-      text, sizeof text, "%d,%04d-%02d-%02d %02d:%02d:%02d,%s,%d,%s,%lld,%lld.%03lld,%d\n",
+      text, sizeof text, "%d,%04d-%02d-%02d %02d:%02d:%02d,game,%s,%d,%s,%lld,%lld.%03lld,%d,%s,",
       format_version, t.year, t.month, t.day, t.hour, t.minute, t.second,
       game.chosen == Direction::up ? "up" : "down", game.end, game.won ? "win" : "lose",
       static_cast<long long>(game.steps), static_cast<long long>(game.walk_milliseconds / 1000),
-      static_cast<long long>(game.walk_milliseconds % 1000), game.pace);
+      static_cast<long long>(game.walk_milliseconds % 1000), game.pace, source_text(game.source));
+  std::string line = text;
+  if (game.session_id.empty()) {
+    line += ",,";
+  } else {
+    line += game.session_id + ',' + std::to_string(game.session_length) + ',' +
+            std::to_string(game.session_game);
+  }
+  if (replay_fits(game)) {
+    line += ',' + std::to_string(game.start_tick) + ',' + std::to_string(game.start_phase) + ',' +
+            std::to_string(game.seed_low) + ',';
+    for (size_t i = 0; i < game.rereads.size(); ++i) {
+      const ClockReread& reread = game.rereads[i];
+      if (i != 0) line += ';';
+      line += std::to_string(reread.step) + ':' + std::to_string(reread.tick) + ':' +
+              std::to_string(reread.phase);
+    }
+  } else {
+    line += ",,,,";
+  }
+  return line + '\n';
+}
+
+std::string format_line(const SessionDeclaration& declaration) {
+  const LocalTime& t = declaration.time;
+  char text[256];
+  std::snprintf(
+      text, sizeof text, "%d,%04d-%02d-%02d %02d:%02d:%02d,session,,,,,,%d,%s,%s,%d,,,,,\n",
+      format_version, t.year, t.month, t.day, t.hour, t.minute, t.second, declaration.pace,
+      source_text(declaration.source), declaration.session_id.c_str(), declaration.session_length);
   return text;
 }
 
@@ -131,9 +324,10 @@ ParsedLine parse_line(std::string_view text) {
   if (text.starts_with("version,")) return {LineKind::header, {}, {}};
   const std::vector<std::string_view> columns = split_columns(text);
   const std::optional<int64_t> version = whole_number(columns[0]);
-  if (!version || *version < format_version) return {LineKind::damaged, {}, {}};
+  if (!version || *version < 1) return {LineKind::damaged, {}, {}};
   if (*version > format_version) return {LineKind::newer, {}, {}};
-  const std::optional<GameLine> game = parse_game(columns);
+  if (*version == 2) return parse_version_2(columns);
+  const std::optional<GameLine> game = parse_version_1(columns);
   if (!game) return {LineKind::damaged, {}, {}};
   return {LineKind::game, *game, {}};
 }

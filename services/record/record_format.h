@@ -10,10 +10,24 @@
 namespace record {
 
 // The format of the lines this program writes; the first column of every line.
-inline constexpr int format_version = 1;
+// Lines of version 1 (a game of the generator, in no session) are still read.
+inline constexpr int format_version = 2;
 // The first line of a record file, naming the columns.
 inline constexpr std::string_view header_line =
-    "version,local_time,chosen,end,verdict,steps,walk_seconds,pace";
+    "version,local_time,kind,chosen,end,verdict,steps,walk_seconds,pace,source,session,"
+    "session_length,session_game,start_tick,start_phase,seed_low,rereads";
+
+// The most games a session may declare.
+inline constexpr int longest_session = 1000;
+// The longest session id; ids are made of letters, digits and '-'.
+inline constexpr size_t longest_session_id = 64;
+// The most clock re-reads a line keeps: a game with more is written as one
+// that cannot be replayed, so that its line stays within `longest_line`.
+inline constexpr size_t most_rereads = 1000;
+// No line this program writes is longer than this (line end included).
+inline constexpr size_t longest_line = 65536;
+// The PC timer's ticks in a day: a tick read from the clock is below this.
+inline constexpr int64_t ticks_a_day = 1'573'041;
 
 enum class Direction : uint8_t { up, down };
 
@@ -74,8 +88,12 @@ struct SessionDeclaration {
   RandomSource source = RandomSource::clock_generator;
 };
 
-// The line with its line end.
+// The line with its line end. A game's fields are expected to follow the
+// rules that parse_line checks; replay data that do not (too many re-reads
+// among them) are left out, and the game is written as one that cannot be
+// replayed.
 std::string format_line(const GameLine& game);
+std::string format_line(const SessionDeclaration& declaration);
 
 enum class LineKind : uint8_t {
   game,     // a game, in `game`

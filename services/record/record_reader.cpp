@@ -5,10 +5,6 @@
 namespace record {
 namespace {
 
-// A line longer than any this program writes is damaged: its bytes are not
-// kept beyond this.
-constexpr size_t longest_line = 256;
-
 struct LineCollector {
   RecordRead& read;
   std::string line;
@@ -43,7 +39,7 @@ void take_bytes(LineCollector& collector, const char* bytes, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     if (bytes[i] == '\n') {
       take_line(collector);
-    } else if (collector.line.size() < longest_line) {
+    } else if (collector.line.size() < longest_line) {  // a longer line is damaged
       collector.line.push_back(bytes[i]);
     } else {
       collector.too_long = true;

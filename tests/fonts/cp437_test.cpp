@@ -1,8 +1,8 @@
 // Code page 437 against Unicode, both ways.
 
-#include <gtest/gtest.h>
+#include "fonts/cp437.h"
 
-#include "fonts/glyphs.h"
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -25,8 +25,10 @@ TEST(CommandLine, ActionsFromTheArguments) {
       {{"--help"}, CommandAction::help},
       {{"-h"}, CommandAction::help},
       {{"--version"}, CommandAction::version},
-      {{"--version", "--help"}, CommandAction::help},
-      {{"--help", "--version"}, CommandAction::help},
+      {{"--stats"}, CommandAction::stats},
+      // "--" ends the options; with nothing after it, the game plays.
+      {{"--"}, CommandAction::play},
+      {{"--pace=5", "--"}, CommandAction::play},
   };
   for (const Case& c : cases) {
     const program::CommandLineRead result = read(c.arguments);
@@ -51,25 +53,69 @@ TEST(CommandLine, RefusalsNameTheArgument) {
     const char* error;
   };
   const Case cases[] = {
+      // Everything that begins with "-" and names no option is an unknown
+      // option, however it is written.
       {{"--frobnicate"}, "unknown option '--frobnicate'"},
       {{"-x"}, "unknown option '-x'"},
-      {{"play"}, "unexpected argument 'play'"},
-      {{"-"}, "unexpected argument '-'"},
-      {{"--"}, "unknown option '--'"},
+      {{"-hv"}, "unknown option '-hv'"},
+      {{"-help"}, "unknown option '-help'"},
+      {{"---help"}, "unknown option '---help'"},
+      {{"--=5"}, "unknown option '--=5'"},
+      // The game takes no arguments: not before "--", not after it.
+      {{"play"}, "unexpected argument 'play': the game takes none"},
+      {{"-"}, "unexpected argument '-': the game takes none"},
+      {{"--", "--help"}, "unexpected argument '--help': the game takes none"},
+      {{"--", "--"}, "unexpected argument '--': the game takes none"},
       {{"--help=yes"}, "option --help takes no value"},
-      {{"--help", "stray"}, "unexpected argument 'stray'"},
+      {{"-h", "stray"}, "unexpected argument 'stray': the game takes none"},
       // Control characters are shown as escapes: the error stays one line.
-      {{"two\nlines"}, "unexpected argument 'two\\nlines'"},
+      {{"two\nlines"}, "unexpected argument 'two\\nlines': the game takes none"},
       {{"--\x1b[2J"}, "unknown option '--\\x1b[2J'"},
       {{"--pace=\t9"}, "option --pace: '\\t9' is not a whole number of steps from 1 to 1000000"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.arguments).error, c.error);
 }
 
+// One rule for options that make no sense together: an option asking for an
+// action stands only beside the options that go with it, --help and
+// --version beside none; an option for another action needs that action;
+// two options setting one thing never go together.
+TEST(CommandLine, SenselessCombinationsAreRefusedByOneRule) {
+  struct Case {
+    std::vector<const char*> arguments;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--help", "--version"}, "options --help and --version cannot go together"},
+      {{"--version", "-h"}, "options --version and --help cannot go together"},
+      {{"--stats", "--help"}, "options --stats and --help cannot go together"},
+      {{"--help", "--pace=5"}, "options --help and --pace cannot go together"},
+      {{"--no-record", "--version"}, "options --no-record and --version cannot go together"},
+      {{"--stats", "--pace=5"}, "options --stats and --pace cannot go together"},
+      {{"--unpaced", "--stats"}, "options --unpaced and --stats cannot go together"},
+      {{"--stats", "--whole-factors"}, "options --stats and --whole-factors cannot go together"},
+      {{"--stats", "--no-record"}, "options --stats and --no-record cannot go together"},
+      {{"--chart=c.png"}, "option --chart goes with --stats"},
+      {{"--chart=c.png", "--pace=5"}, "option --chart goes with --stats"},
+      {{"--unpaced", "--pace=5"}, "options --unpaced and --pace cannot go together"},
+      {{"--pace=5", "--unpaced"}, "options --pace and --unpaced cannot go together"},
+      {{"--record=r", "--no-record"}, "options --record and --no-record cannot go together"},
+      {{"--pace=5", "--pace=6"}, "option --pace is given twice"},
+      {{"--record=a", "--record", "b"}, "option --record is given twice"},
+      {{"--stats", "--stats"}, "option --stats is given twice"},
+      {{"-h", "--help"}, "option --help is given twice"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read(c.arguments).error, c.error) << c.arguments[0];
+}
+
 TEST(CommandLine, UsageListsEveryOptionTheKeysAndTheManual) {
   const std::string usage = program::usage_text();
-  for (const char* text : {"--help", "--version", "Ctrl+Break", "Alt+Enter", "man 6 mind-nudge"})
+  for (const char* text : {"--help", "--version", "Ctrl+Break", "Alt+Enter", "man 6 mind-nudge",
+                           "Keys typed ahead wait for the next question"})
     EXPECT_NE(usage.find(text), std::string::npos) << text;
+  // Ctrl+C in the window stops the program only at a prompt.
+  EXPECT_EQ(usage.find("Ctrl+Break, Ctrl+C"), std::string::npos);
+  EXPECT_NE(usage.find("Ctrl+C does so at a\n                        prompt"), std::string::npos);
   EXPECT_TRUE(program::version_text().starts_with("mind-nudge 1."));
 }
 
@@ -111,12 +157,6 @@ TEST(CommandLine, RefusedPaces) {
       {{"--pace= 9"}, "option --pace: ' 9" + not_a_pace},
       {{"--pace"}, "option --pace needs a value"},
       {{"--unpaced=yes"}, "option --unpaced takes no value"},
-      {{"--unpaced", "--pace=5"},
-       "option --pace: the walk's pace is already set by --pace or --unpaced"},
-      {{"--pace=5", "--pace=6"},
-       "option --pace: the walk's pace is already set by --pace or --unpaced"},
-      {{"--pace=5", "--unpaced"},
-       "option --unpaced: the walk's pace is already set by --pace or --unpaced"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.arguments).error, c.error);
 }
@@ -152,8 +192,6 @@ TEST(CommandLine, RecordOptions) {
        RecordChoice::named_file,
        "r",
        "c.png"},
-      {{"--stats", "--version"}, CommandAction::version, RecordChoice::default_file, "", ""},
-      {{"--stats", "--no-record", "--help"}, CommandAction::help, RecordChoice::none, "", ""},
   };
   for (const Case& c : cases) {
     const program::CommandLineRead result = read(c.arguments);
@@ -174,10 +212,6 @@ TEST(CommandLine, RecordOptionsRefused) {
       {{"--record="}, "option --record: needs a file name"},
       {{"--record"}, "option --record needs a value"},
       {{"--no-record=yes"}, "option --no-record takes no value"},
-      {{"--record=r", "--no-record"}, "options --record and --no-record cannot go together"},
-      {{"--stats", "--no-record"},
-       "option --stats reads the record: it cannot go with --no-record"},
-      {{"--chart=c.png"}, "option --chart goes with --stats"},
       {{"--stats", "--chart="}, "option --chart: needs a file name"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.arguments).error, c.error);

@@ -82,7 +82,7 @@ constexpr const char* fixture =
     "1,2026-12-20 20:01:20,down,200,lose,18000,1.800,10000\n"
     "1,2026-12-20 20:01:31,up,200,win,40\n"  // cut short by a crash
     "1,2026-12-21 09:15:00,up,200,win,12000,1.200,10000\n"
-    "2,2027-06-01 10:00:00,up,200,win,12000,1.200,10000,calm\n"
+    "3,2027-06-01 10:00:00,up,200,win,12000,1.200,10000,calm\n"
     "1,2026-12-21 09:15:09,up,200,win,400,0.004,0\n"
     "1,2026-12-21 09:15:20,down,-200,win,66000,6.600,10000\n"
     "1,2026-12-21 09:1";  // and the last line too
@@ -100,17 +100,22 @@ TEST_F(StatsCommand, TheSummaryOfASmallRecord) {
   const ProgramResult run = run_program({"--stats", "--record=" + record_}, directory_);
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out,
-            "The record " + record_ +
-                ":\n"
-                "Games: 6, won 5 (83.3%), lost 1.\n"
-                "5 wins in 6 games: chance alone does this well 10.9% of the time.\n"
-                "Choosing up: 3 wins in 3 games: chance alone does this well 12.5% of the time.\n"
-                "Choosing down: 2 wins in 3 games: chance alone does this well 50.0% of the "
-                "time.\n"
-                "Current run: 3 wins in a row.\n"
-                "2 damaged lines skipped.\n"
-                "1 line from a newer version of Mind-Nudge skipped.\n");
+  // The paced and the unpaced games apart (the text itself is the summary's
+  // own test's), and the lines that were skipped.
+  EXPECT_TRUE(run.out.starts_with("The record " + record_ +
+                                  ":\n"
+                                  "It holds 2 kinds of games, each reported apart: they are never "
+                                  "pooled.\n"
+                                  "Games at 10,000 steps a second:\n"))
+      << run.out;
+  EXPECT_NE(run.out.find("    Games: 5, won 4, lost 1.\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nUnpaced games:\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("    Games: 1, won 1, lost 0.\n"), std::string::npos) << run.out;
+  EXPECT_TRUE(
+      run.out.ends_with("Current run: 3 wins in a row.\n"
+                        "2 damaged lines skipped.\n"
+                        "1 line from a newer version of Mind-Nudge skipped.\n"))
+      << run.out;
   EXPECT_EQ(file_text(record_), fixture);  // read, never changed
 }
 
@@ -123,8 +128,47 @@ TEST_F(StatsCommand, TheChartIsAPng) {
   const std::string png = file_text(chart);
   ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
-  // The header chunk: 800 x 500 pixels.
-  EXPECT_EQ(png.substr(12, 12), std::string("IHDR\0\0\x03\x20\0\0\x01\xf4", 12));
+  // The header chunk: 800 x 1000 pixels, a panel for each kind of game.
+  EXPECT_EQ(png.substr(12, 12), std::string("IHDR\0\0\x03\x20\0\0\x03\xe8", 12));
+}
+
+// Version 2 lines beside version 1: a completed session, an abandoned one,
+// games of the kernel's bytes and practice.
+constexpr const char* sessions_fixture =
+    "version,local_time,chosen,end,verdict,steps,walk_seconds,pace\n"
+    "1,2026-12-20 20:01:02,up,200,win,31022,3.447,9000\n"
+    "2,2026-12-24 09:30:00,session,,,,,,9000,clock,s-1,3,,,,,\n"
+    "2,2026-12-24 09:30:05,game,down,-200,win,40312,4.479,9000,clock,s-1,3,1,1000000,41205,195,\n"
+    "2,2026-12-24 09:30:31,game,up,200,win,7820,0.869,9000,clock,s-1,3,2,1000457,9000,44,\n"
+    "2,2026-12-24 09:31:31,game,up,200,win,7820,0.869,9000,clock,s-1,3,3,1000557,9000,44,\n"
+    "2,2026-12-24 09:40:00,session,,,,,,9000,clock,s-2,10,,,,,\n"
+    "2,2026-12-24 09:40:31,game,up,-200,lose,7820,0.869,9000,clock,s-2,10,1,1000657,9000,44,\n"
+    "2,2026-12-24 09:41:02,game,up,200,win,2302,0.014,0,kernel,,,,,,,\n";
+
+TEST_F(StatsCommand, SessionsBesideOlderLines) {
+  std::ofstream(record_, std::ios::binary | std::ios::trunc) << sessions_fixture;
+  const std::string chart = directory_ + "/chart.png";
+  const ProgramResult run =
+      run_program({"--stats", "--record=" + record_, "--chart=" + chart}, directory_);
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.out.find("Games at 9,000 steps a second:\n"
+                         "  The result: 1 session declared and completed:\n"
+                         "    Games: 3, won 3, lost 0.\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("  1 session abandoned, 1 of 10 declared games played, not part of the "
+                         "result:\n"
+                         "    Games: 1, won 0, lost 1.\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("  Practice (undeclared play), not part of any result:\n"
+                         "    Games: 1, won 1, lost 0.\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("Unpaced games from the kernel's random bytes:\n"), std::string::npos);
+  EXPECT_EQ(run.out.find("The results come only from undeclared play"), std::string::npos);
+  // Panels: the session's result and the practice at 9,000, the kernel's games.
+  EXPECT_EQ(file_text(chart).substr(12, 12), std::string("IHDR\0\0\x03\x20\0\0\x05\xdc", 12));
 }
 
 TEST_F(StatsCommand, AChartThatCannotBeWrittenLeavesTheOldOneWhole) {
@@ -186,7 +230,8 @@ TEST_F(StatsCommand, Refusals) {
   const ProgramResult no_record = run_program({"--stats", "--no-record"}, directory_);
   EXPECT_EQ(no_record.code, 2);
   EXPECT_EQ(no_record.out, "");
-  EXPECT_TRUE(no_record.err.starts_with("mind-nudge: option --stats reads the record"));
+  EXPECT_TRUE(
+      no_record.err.starts_with("mind-nudge: options --stats and --no-record cannot go together"));
 }
 
 TEST_F(StatsCommand, OutputThatCannotBeWrittenFails) {

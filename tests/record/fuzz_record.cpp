@@ -1,12 +1,14 @@
 // Fuzz target: random bytes as the lines of a record file. Every line is
-// taken as a game, a header, a blank, a newer line or a damaged one; a game
-// written out again reads back the same; the summary of whatever was read
-// never fails.
+// taken as a game, a session's declaration, a header, a blank, a newer line or
+// a damaged one; a game or a declaration written out again reads back the
+// same; the summary of whatever was read never fails.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/record/record_format.h"
 #include "services/record/summary.h"
@@ -17,24 +19,56 @@ void check(bool holds) {
   if (!holds) std::abort();
 }
 
+bool same_time(const record::LocalTime& a, const record::LocalTime& b) {
+  return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+         a.minute == b.minute && a.second == b.second;
+}
+
+bool same_rereads(const std::vector<record::ClockReread>& a,
+                  const std::vector<record::ClockReread>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].step != b[i].step || a[i].tick != b[i].tick || a[i].phase != b[i].phase) return false;
+  return true;
+}
+
 bool same_game(const record::GameLine& a, const record::GameLine& b) {
-  return a.time.year == b.time.year && a.time.month == b.time.month && a.time.day == b.time.day &&
-         a.time.hour == b.time.hour && a.time.minute == b.time.minute &&
-         a.time.second == b.time.second && a.chosen == b.chosen && a.end == b.end &&
-         a.won == b.won && a.steps == b.steps && a.walk_milliseconds == b.walk_milliseconds &&
-         a.pace == b.pace;
+  return same_time(a.time, b.time) && a.chosen == b.chosen && a.end == b.end && a.won == b.won &&
+         a.steps == b.steps && a.walk_milliseconds == b.walk_milliseconds && a.pace == b.pace &&
+         a.source == b.source && a.session_id == b.session_id &&
+         a.session_length == b.session_length && a.session_game == b.session_game &&
+         a.replayable == b.replayable && a.start_tick == b.start_tick &&
+         a.start_phase == b.start_phase && a.seed_low == b.seed_low &&
+         same_rereads(a.rereads, b.rereads);
+}
+
+bool same_declaration(const record::SessionDeclaration& a, const record::SessionDeclaration& b) {
+  return same_time(a.time, b.time) && a.session_id == b.session_id &&
+         a.session_length == b.session_length && a.pace == b.pace && a.source == b.source;
+}
+
+// The line written out again, without its line end, parsed.
+template <typename Line>
+record::ParsedLine parsed_again(const Line& line) {
+  const std::string written = record::format_line(line);
+  check(!written.empty() && written.back() == '\n' && written.size() <= record::longest_line);
+  return record::parse_line(std::string_view(written).substr(0, written.size() - 1));
 }
 
 void take_line(std::string_view line, record::RecordRead& read) {
   const record::ParsedLine parsed = record::parse_line(line);
   switch (parsed.kind) {
     case record::LineKind::game: {
-      const std::string written = record::format_line(parsed.game);
-      check(!written.empty() && written.back() == '\n');
-      const record::ParsedLine again =
-          record::parse_line(std::string_view(written).substr(0, written.size() - 1));
+      const record::ParsedLine again = parsed_again(parsed.game);
       check(again.kind == record::LineKind::game && same_game(again.game, parsed.game));
       read.games.push_back(parsed.game);
+      break;
+    }
+    case record::LineKind::session: {
+      const record::ParsedLine again = parsed_again(parsed.declaration);
+      check(again.kind == record::LineKind::session &&
+            same_declaration(again.declaration, parsed.declaration));
+      read.sessions.push_back(parsed.declaration);
       break;
     }
     case record::LineKind::newer:

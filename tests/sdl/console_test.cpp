@@ -81,9 +81,9 @@ std::string read_until_end(int fd, const WakePipe& wake) {
   std::string text;
   char buffer[7];  // smaller than the inputs: a read takes what fits
   for (;;) {
-    const InputRead read = read_or_wake(fd, wake, buffer, sizeof buffer);
-    if (read.status != InputStatus::bytes) {
-      EXPECT_EQ(read.status, InputStatus::end);
+    const StdinRead read = read_or_wake(fd, wake, buffer, sizeof buffer);
+    if (read.status != StdinStatus::bytes) {
+      EXPECT_EQ(read.status, StdinStatus::end);
       return text;
     }
     text.append(buffer, read.count);
@@ -100,7 +100,7 @@ TEST(Console, PipedInputIsReadAsItComesUntilItsEnd) {
     pipe.close_write();
     EXPECT_EQ(read_until_end(pipe.read_end, wake), input);
     char byte;
-    EXPECT_EQ(read_or_wake(pipe.read_end, wake, &byte, 1).status, InputStatus::end);  // stays ended
+    EXPECT_EQ(read_or_wake(pipe.read_end, wake, &byte, 1).status, StdinStatus::end);  // stays ended
   }
   close_wake_pipe(wake);
 }
@@ -128,14 +128,14 @@ TEST(Console, TheWakePipeEndsAWaitForInput) {
     signal_wake_pipe(wake);
   });
   char byte;
-  EXPECT_EQ(read_or_wake(pipe.read_end, wake, &byte, 1).status, InputStatus::woken);
+  EXPECT_EQ(read_or_wake(pipe.read_end, wake, &byte, 1).status, StdinStatus::woken);
   waker.join();
   // Drained, the pipe no longer wakes: the next read waits for the input.
   for (int i = 0; i < 100'000; ++i) signal_wake_pipe(wake);  // more than the pipe holds
   drain_wake_pipe(wake);
   pipe.write_text("d");
-  const InputRead read = read_or_wake(pipe.read_end, wake, &byte, 1);
-  EXPECT_EQ(read.status, InputStatus::bytes);
+  const StdinRead read = read_or_wake(pipe.read_end, wake, &byte, 1);
+  EXPECT_EQ(read.status, StdinStatus::bytes);
   EXPECT_EQ(byte, 'd');
   close_wake_pipe(wake);
 }

@@ -1,5 +1,6 @@
 // The record in a real window: one whole game adds exactly one line, flushed
-// before the replay question, and the window's title carries the tally.
+// before the replay question, and the window's title carries the tally, as
+// does its icon name, which task lists show.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -18,6 +19,21 @@ using test_support::file_text;
 constexpr std::string_view header =
     "version,local_time,chosen,end,verdict,steps,walk_seconds,pace\n";
 
+// The window's title and both its icon names are `name`.
+bool named(WindowSession& session, const std::string& name) {
+  XDisplay& x = session.x();
+  return session.title() == name && x.text_property(session.window(), "WM_ICON_NAME") == name &&
+         x.text_property(session.window(), "_NET_WM_ICON_NAME") == name;
+}
+
+// What the window is called now, for failure messages.
+std::string names(WindowSession& session) {
+  XDisplay& x = session.x();
+  return session.title().value_or("(no title)") + " | " +
+         x.text_property(session.window(), "WM_ICON_NAME").value_or("(no WM_ICON_NAME)") + " | " +
+         x.text_property(session.window(), "_NET_WM_ICON_NAME").value_or("(no _NET_WM_ICON_NAME)");
+}
+
 TEST(RecordWindow, OneGameAddsOneLineAndTheTitleItsTally) {
   const test_support::TemporaryDirectory temporary("record_window");
   const std::string state_home = temporary.path();
@@ -26,7 +42,7 @@ TEST(RecordWindow, OneGameAddsOneLineAndTheTitleItsTally) {
   setup.environment = {"XDG_STATE_HOME=" + state_home};
   {
     WindowSession session(setup);
-    EXPECT_EQ(session.title(), "Mind-Nudge");
+    EXPECT_TRUE(named(session, "Mind-Nudge")) << names(session);
     ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
     EXPECT_FALSE(std::filesystem::exists(record));
     session.type("d\n");
@@ -45,8 +61,7 @@ TEST(RecordWindow, OneGameAddsOneLineAndTheTitleItsTally) {
     EXPECT_NE(line.find(won ? ",down,-200,win," : ",down,200,lose,"), std::string::npos) << line;
 
     const std::string tally = won ? "Mind-Nudge - 1 of 1 won" : "Mind-Nudge - 0 of 1 won";
-    EXPECT_TRUE(wait_until(5000ms, [&] { return session.title() == tally; }))
-        << session.title().value_or("(no title)");
+    EXPECT_TRUE(wait_until(5000ms, [&] { return named(session, tally); })) << names(session);
     // The exit code is the whole-game tests' concern (an X error at the end,
     // seen before the record existed, sometimes makes it 1).
     session.type("q\n");

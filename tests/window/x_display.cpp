@@ -74,6 +74,20 @@ std::optional<std::string> XDisplay::window_name(Window window) {
   return name;
 }
 
+std::optional<std::string> XDisplay::text_property(Window window, const char* name) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  std::optional<std::string> text;
+  if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, 256, False,
+                         AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+      data != nullptr && format == 8)
+    text = std::string(reinterpret_cast<char*>(data), count);
+  if (data != nullptr) XFree(data);
+  return text;
+}
+
 std::optional<Window> XDisplay::find_below(Window parent, std::string_view title) {
   Window root, parent_of_parent;
   Window* children = nullptr;

@@ -42,6 +42,9 @@ class XDisplay {
   std::optional<Window> find_window(std::string_view title);
   // The window's name (its title); nullopt when it has none or is gone.
   std::optional<std::string> window_name(Window window);
+  // The text of the window's 8-bit property `name` (WM_ICON_NAME,
+  // _NET_WM_ICON_NAME, ...); nullopt when it has none or is gone.
+  std::optional<std::string> text_property(Window window, const char* name);
   // Gives `window` the keyboard focus and puts the pointer over it.
   void focus(Window window);
   // Nullopt once the window is gone.

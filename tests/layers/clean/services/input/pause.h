@@ -1,0 +1,2 @@
+// A tree whose includes all run downward.
+#include "platform/platform.h"
