@@ -12,14 +12,8 @@ set -euo pipefail
 build_dir=$1
 has_program=$2
 shift 2
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/check_helpers.sh"
+prefix=$scratch
 
 # The value of KEY in the desktop entry FILE.
 entry_value() {

@@ -1,0 +1,10 @@
+# Run by CPack on the package's files before it packs them
+# (CPACK_PRE_BUILD_SCRIPTS): Debian keeps the programs of games in /usr/games,
+# which is on every user's path.
+set(root "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
+file(MAKE_DIRECTORY "${root}/games")
+file(RENAME "${root}/bin/mind-nudge" "${root}/games/mind-nudge")
+file(GLOB left "${root}/bin/*")
+if(NOT left)
+  file(REMOVE_RECURSE "${root}/bin")
+endif()
