@@ -2,8 +2,8 @@
 # Installs a build into a fresh directory and checks what a desktop needs:
 # the program, stripped of its symbols and debug information, a valid menu
 # entry naming it and its icon, the icon at each size as a PNG of that size, a
-# compressed manual page that formats without warnings, and the README and
-# the pages it names beside the fonts' licence and the changelog.
+# compressed manual page that formats without warnings, and the README with
+# every page it links to, the fonts' licence and the changelog.
 #
 # Usage: install_test.sh BUILD_DIR HAS_PROGRAM SIZE...
 # HAS_PROGRAM is 0 for builds without the window (no program to install).
@@ -73,9 +73,15 @@ else
 fi
 
 docs=$prefix/share/doc/mind-nudge
-for doc in README.md docs/line-editor.md docs/drawing-language.md docs/record-format.md; do
-  [ -s "$docs/$doc" ] || fail "$docs/$doc is missing or empty"
-done
+if [ -s "$docs/README.md" ]; then
+  # Every page and picture the README links to, and those the manual page names.
+  mapfile -t linked < <(grep -o '](docs/[^)#]*' "$docs/README.md" | cut -c3- | sort -u)
+  for doc in "${linked[@]}" docs/line-editor.md docs/drawing-language.md docs/record-format.md; do
+    [ -s "$docs/$doc" ] || fail "$docs/$doc is missing or empty"
+  done
+else
+  fail "$docs/README.md is missing or empty"
+fi
 grep -q "^Attribution-ShareAlike 4.0 International$" "$docs/copyright" 2>/dev/null ||
   fail "$docs/copyright does not hold the fonts' licence"
 zcat "$docs/changelog.gz" 2>/dev/null | head -n 1 | grep -q "^mind-nudge (" ||
