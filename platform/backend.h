@@ -20,7 +20,7 @@ class Backend {
   virtual bool start_display() = 0;
   virtual bool can_show(int width, int height) = 0;
   virtual void start_ticks() = 0;  // calls deliver_tick() from then on
-  virtual void stop_ticks() = 0;   // until this
+  virtual void stop_ticks() = 0;   // and none from then until the next start
   virtual TimeOfDay time_of_day() = 0;
   virtual void bell() = 0;
   virtual void set_title(const std::string& title) = 0;
