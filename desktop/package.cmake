@@ -26,7 +26,8 @@ against chance (mind-nudge --stats).
 It plays in a window that scales to any size and in full screen, as
 exactly as the original did, with the PC's fonts.")
 
-# The program moves to /usr/games.
+# The program moves to /usr/games, without the compiler's notes.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/debian_layout.cmake)
+set(CPACK_MIND_NUDGE_STRIP ${CMAKE_STRIP})
 
 include(CPack)
