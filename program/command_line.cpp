@@ -98,7 +98,7 @@ constexpr Option options[] = {
     {"help", "h", false, ask_help, "", "print this summary and exit"},
     {"version", "", false, ask_version, "", "print the version and exit"},
     {"whole-factors", "", false, ask_whole_factors, "",
-     "in full screen, enlarge by whole factors only"},
+     "enlarge the picture by whole factors only"},
     {"pace", "", true, ask_pace, "N", "run the walk at N steps a second (1 to 1000000)"},
     {"unpaced", "", false, ask_unpaced, "", "run the walk as fast as it goes, on the fine clock"},
     {"record", "", true, set_record_file, "FILE", "keep the record of finished games in FILE"},
