@@ -163,8 +163,16 @@ test('an answer typed through the device keyboard\'s text input', () =>
     await game.waitForText(3, '>ud' + block);  // the key without a code typed nothing
     await game.page.keyboard.sendCharacter('P q');
     await game.waitForText(3, '>udP q' + block);
+    // A word it composes is typed once, when it is committed.
+    const ime = await game.page.createCDPSession();
+    await ime.send('Input.imeSetComposition', { text: 'w', selectionStart: 1, selectionEnd: 1 });
+    await ime.send('Input.imeSetComposition', { text: 'wo', selectionStart: 2, selectionEnd: 2 });
+    await sleep(200);
+    assert.equal(await game.text(3), '>udP q' + block, 'typed while still composing');
+    await ime.send('Input.insertText', { text: 'wo' });
+    await game.waitForText(3, '>udP qwo' + block);
     // Its Backspace and Enter come as keys.
-    for (let i = 0; i < 4; i++) await game.page.keyboard.press('Backspace');
+    for (let i = 0; i < 6; i++) await game.page.keyboard.press('Backspace');
     await game.waitForText(3, '>u' + block);
     assert.equal(await game.page.$eval('#typing', (field) => field.value), '');
     await game.page.keyboard.press('Enter');
