@@ -1,7 +1,7 @@
 // The page around the program: starts a fresh instance of the module, shows
-// its picture on the canvas at each animation frame it asks for, passes the
-// canvas's key-downs to it (and, through mindNudge.key, the on-screen keys'
-// of touch_keys.js), plays its bell, and offers another start when it has
+// its picture on the canvas at each animation frame it asks for, passes it
+// the canvas's key-downs and, through mindNudge.key, those of the on-screen
+// keys (touch_keys.js), plays its bell, and offers another start when it has
 // ended.
 'use strict';
 
