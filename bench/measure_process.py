@@ -2,9 +2,11 @@
 """Whole-process measurements of build/mind-nudge in a real window under Xvfb.
 
 Reports: the time from start until the title is on screen; the CPU the whole
-process uses while it waits, as CPU seconds over wall seconds: the whole
-three-second title pause, five seconds at the ">" prompt, five seconds of the
-hold and five seconds of the key wait after Ctrl+Break; the time from a key
+process uses while it waits, as CPU seconds over wall seconds, and its
+wake-ups (every thread's times on a processor) a second: the whole
+three-second title pause, twenty seconds at the ">" prompt (with each
+thread's share), five seconds of the hold and five seconds of the key wait
+after Ctrl+Break; the time from a key
 press until the typed character is on screen; and the process's peak memory.
 The game runs on a pseudo-terminal, as when started from a terminal, so that
 the key wait after the break is part of the run.
@@ -67,16 +69,54 @@ def pixel(display, root, x, y):
     return ((value >> 16) & 255, (value >> 8) & 255, value & 255)
 
 
-def cpu_seconds(pid):
-    """CPU time of all the process's threads, in seconds, to the nanosecond."""
-    total = 0
+def thread_stats(pid):
+    """Each thread's (CPU nanoseconds, times run on a processor) by thread id,
+    from its schedstat: every wake-up, and every preemption, is one more run."""
+    stats = {}
     for schedstat in glob.glob(f"/proc/{pid}/task/*/schedstat"):
         try:
             with open(schedstat) as stat:
-                total += int(stat.read().split()[0])
+                fields = stat.read().split()
         except (FileNotFoundError, ProcessLookupError):
-            pass  # a thread that just ended
-    return total / 1e9
+            continue  # a thread that just ended
+        stats[schedstat.split("/")[4]] = (int(fields[0]), int(fields[2]))
+    return stats
+
+
+def cpu_seconds(pid):
+    """CPU time of all the process's threads, in seconds, to the nanosecond."""
+    return sum(cpu for cpu, _ in thread_stats(pid).values()) / 1e9
+
+
+def thread_name(pid, tid):
+    try:
+        with open(f"/proc/{pid}/task/{tid}/comm") as comm:
+            return comm.read().strip()
+    except (FileNotFoundError, ProcessLookupError):
+        return "(ended)"
+
+
+class Idle:
+    """The process's CPU and wake-ups over a stretch of waiting."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.started = time.monotonic()
+        self.before = thread_stats(pid)
+
+    def report(self, what, per_thread=False):
+        wall = time.monotonic() - self.started
+        after = thread_stats(self.pid)
+        changes = {tid: (cpu - self.before.get(tid, (0, 0))[0],
+                         runs - self.before.get(tid, (0, 0))[1])
+                   for tid, (cpu, runs) in after.items()}
+        cpu = sum(change[0] for change in changes.values()) / 1e9
+        runs = sum(change[1] for change in changes.values())
+        report_idle(what, cpu, wall, runs)
+        if per_thread:
+            for tid, (thread_cpu, thread_runs) in sorted(changes.items(), key=lambda c: int(c[0])):
+                print(f"  thread {thread_name(self.pid, tid)} ({tid}): {thread_cpu / 1e6:.2f} ms, "
+                      f"{thread_runs / wall:.2f} wake-ups a second")
 
 
 def peak_memory_mb(pid):
@@ -96,14 +136,10 @@ def wait_for(condition, limit):
     return False
 
 
-def idle_share(pid, seconds):
-    before = cpu_seconds(pid)
-    time.sleep(seconds)
-    return (cpu_seconds(pid) - before) / seconds * 100
-
-
-def report_idle(what, cpu, wall):
-    print(f"CPU {what}: {cpu * 1000:.1f} ms over {wall:.2f} s = {cpu / wall * 100:.2f} % of a core")
+def report_idle(what, cpu, wall, runs=None):
+    wakes = f", {runs / wall:.2f} wake-ups a second" if runs is not None else ""
+    print(f"CPU {what}: {cpu * 1000:.1f} ms over {wall:.2f} s = {cpu / wall * 100:.3f} % "
+          f"of a core{wakes}")
 
 
 def key(*names):
@@ -231,16 +267,14 @@ def main():
         print(f"title on screen after {title_ms:.0f} ms" if shown else "title never shown")
 
         # The whole title pause: from the title on screen to the instructions.
-        pause_start, cpu_start = time.monotonic(), cpu_seconds(game.pid)
+        pause = Idle(game.pid)
         wait_for(lambda: any(pixel(display, root, x, y) == WHITE for x, y in instructions_probe),
                  6)
-        report_idle("during the title pause", cpu_seconds(game.pid) - cpu_start,
-                    time.monotonic() - pause_start)
+        pause.report("during the title pause")
         time.sleep(0.2)
-        prompt_start, cpu_start = time.monotonic(), cpu_seconds(game.pid)
-        time.sleep(5.0)
-        report_idle("while the prompt waits", cpu_seconds(game.pid) - cpu_start,
-                    time.monotonic() - prompt_start)
+        prompt = Idle(game.pid)
+        time.sleep(20.0)
+        prompt.report("while the prompt waits, 20 s", per_thread=True)
 
         # ">" is at row 3, column 1: the typed character lands in column 2.
         cell = [(192 + 8 + dx, 144 + 32 + dy) for dx in range(8) for dy in range(16)]
@@ -252,10 +286,9 @@ def main():
                   "(key sent through xdotool included)")
         key("Pause")
         time.sleep(0.5)
-        hold_start, cpu_start = time.monotonic(), cpu_seconds(game.pid)
+        hold = Idle(game.pid)
         time.sleep(5.0)
-        report_idle("while held", cpu_seconds(game.pid) - cpu_start,
-                    time.monotonic() - hold_start)
+        hold.report("while held")
         key("q")  # ends the hold and is swallowed
         time.sleep(0.2)
         key("ctrl+Pause")  # Ctrl+Break: "*Break*", then the key wait
@@ -267,10 +300,9 @@ def main():
             written = ""
         if "Hit any key to return to system" not in written:
             print("the key wait did not come: the figure below is not of it")
-        wait_start, cpu_start = time.monotonic(), cpu_seconds(game.pid)
+        key_wait = Idle(game.pid)
         time.sleep(5.0)
-        report_idle("during the key wait", cpu_seconds(game.pid) - cpu_start,
-                    time.monotonic() - wait_start)
+        key_wait.report("during the key wait")
         print(f"peak memory: {peak_memory_mb(game.pid):.1f} MB")
         key("x")
         try:

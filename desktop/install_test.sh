@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs a build into a fresh directory and checks what a desktop needs:
-# the program, a valid menu entry naming it and its icon, the icon at each
-# size as a PNG of that size, and a manual page that formats without warnings.
+# the program, stripped of its symbols and debug information, a valid menu
+# entry naming it and its icon, the icon at each size as a PNG of that size, a
+# compressed manual page that formats without warnings, and the README with
+# every page it links to, the fonts' licence and the changelog.
 #
 # Usage: install_test.sh BUILD_DIR HAS_PROGRAM SIZE...
 # HAS_PROGRAM is 0 for builds without the window (no program to install).
@@ -10,14 +12,8 @@ set -euo pipefail
 build_dir=$1
 has_program=$2
 shift 2
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/check_helpers.sh"
+prefix=$scratch
 
 # The value of KEY in the desktop entry FILE.
 entry_value() {
@@ -37,7 +33,14 @@ cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
 program=$prefix/bin/mind-nudge
 if [ "$has_program" = 1 ]; then
-  [ -f "$program" ] && [ -x "$program" ] || fail "$program is missing or not executable"
+  if [ -f "$program" ] && [ -x "$program" ]; then
+    sections=$(readelf -S -W "$program" | sed -n 's/^ *\[ *[0-9]*\] \([.a-z_]*\) .*/\1/p')
+    for section in .symtab .debug_info .debug_line; do
+      ! grep -qx -- "$section" <<<"$sections" || fail "the installed program still has $section"
+    done
+  else
+    fail "$program is missing or not executable"
+  fi
 fi
 
 entry=$prefix/share/applications/mind-nudge.desktop
@@ -60,7 +63,7 @@ for size in "$@"; do
   fi
 done
 
-page=$prefix/share/man/man6/mind-nudge.6
+page=$prefix/share/man/man6/mind-nudge.6.gz
 if [ -f "$page" ]; then
   warnings=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$page" 2>&1 >/dev/null) ||
     fail "man cannot format the page"
@@ -68,6 +71,21 @@ if [ -f "$page" ]; then
 else
   fail "$page is missing"
 fi
+
+docs=$prefix/share/doc/mind-nudge
+if [ -s "$docs/README.md" ]; then
+  # Every page and picture the README links to, and those the manual page names.
+  mapfile -t linked < <(grep -o '](docs/[^)#]*' "$docs/README.md" | cut -c3- | sort -u)
+  for doc in "${linked[@]}" docs/line-editor.md docs/drawing-language.md docs/record-format.md; do
+    [ -s "$docs/$doc" ] || fail "$docs/$doc is missing or empty"
+  done
+else
+  fail "$docs/README.md is missing or empty"
+fi
+grep -q "^Attribution-ShareAlike 4.0 International$" "$docs/copyright" 2>/dev/null ||
+  fail "$docs/copyright does not hold the fonts' licence"
+zcat "$docs/changelog.gz" 2>/dev/null | head -n 1 | grep -q "^mind-nudge (" ||
+  fail "$docs/changelog.gz is missing or not a changelog"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed; installed files:"

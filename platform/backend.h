@@ -21,6 +21,7 @@ class Backend {
   virtual bool start_display() = 0;
   virtual bool can_show(int width, int height) = 0;
   virtual void start_ticks() = 0;  // calls deliver_tick() from then on
+  virtual void stop_ticks() = 0;   // and none from then until the next start
   virtual TimeOfDay time_of_day() = 0;
   // Also on the thread that delivers keys, when deliver_key finds the queue
   // full: the SDL backend's main (event) thread.

@@ -9,6 +9,19 @@ std::chrono::nanoseconds tick_offset(uint64_t count) {
          std::chrono::nanoseconds((cycles % timer_hertz) * 1'000'000'000 / timer_hertz);
 }
 
+uint64_t ticks_by(std::chrono::nanoseconds elapsed) {
+  if (elapsed.count() <= 0) return 0;
+  // An estimate from whole seconds and the rest (no overflow for centuries),
+  // then put right against tick_offset's own rounding.
+  const auto nanoseconds = static_cast<uint64_t>(elapsed.count());
+  const uint64_t cycles = nanoseconds / 1'000'000'000 * timer_hertz +
+                          nanoseconds % 1'000'000'000 * timer_hertz / 1'000'000'000;
+  uint64_t count = cycles / timer_divisor;
+  while (tick_offset(count + 1) <= elapsed) ++count;
+  while (count > 0 && tick_offset(count) > elapsed) --count;
+  return count;
+}
+
 uint64_t microseconds_since_midnight(const TimeOfDay& time) {
   const uint64_t seconds =
       (static_cast<uint64_t>(time.hours) * 60 + static_cast<uint64_t>(time.minutes)) * 60 +

@@ -17,6 +17,9 @@ inline constexpr uint64_t microseconds_a_day = 86'400'000'000;
 
 // The time of tick `count` after the start, exact to the nanosecond.
 std::chrono::nanoseconds tick_offset(uint64_t count);
+// The ticks due by `elapsed` after the start: the last count whose
+// tick_offset is not later.
+uint64_t ticks_by(std::chrono::nanoseconds elapsed);
 
 // A time of day in microseconds since midnight, and back (below one day).
 uint64_t microseconds_since_midnight(const TimeOfDay& time);

@@ -62,6 +62,9 @@ void set_tick_hook(TickHook hook) {
 void start_ticks() {
   current_backend->start_ticks();
 }
+void stop_ticks() {
+  current_backend->stop_ticks();
+}
 TimeOfDay time_of_day() {
   return current_backend->time_of_day();
 }

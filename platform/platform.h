@@ -36,7 +36,12 @@ void set_key_watch_hook(KeyWatchHook hook);
 void set_key_down_hook(KeyDownHook hook);
 void set_tick_hook(TickHook hook);
 
-void start_ticks();       // starts the 1,193,182 / 65,536 Hz tick; called by the first pause
+// The 1,193,182 / 65,536 Hz tick runs only between these two, which a timed
+// pause calls: nothing else counts ticks, so a wait for a key alone costs no
+// wake-ups. The ticks keep the phase of the first start, as the PC's timer
+// that never stopped did.
+void start_ticks();
+void stop_ticks();
 TimeOfDay time_of_day();  // the local time of day
 void bell();              // one short sound; returns at once
 // The window's title, outside the picture; the picture is not changed.

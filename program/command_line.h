@@ -26,7 +26,7 @@ enum class RecordChoice {
 
 struct CommandLine {
   CommandAction action = CommandAction::play;
-  bool whole_factors = false;             // full screen enlarges the picture by whole factors only
+  bool whole_factors = false;             // the picture grows by whole factors only
   int pace = clock_random::default_pace;  // steps of the walk a second; 0: unpaced
   RecordChoice record = RecordChoice::default_file;
   std::string record_file;  // --record's file

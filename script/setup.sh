@@ -11,6 +11,10 @@ build_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-
 test_packages=(clang clang-format libgtest-dev googletest libbenchmark-dev libxtst-dev
   xvfb xdotool x11-xkb-utils jwm desktop-file-utils man-db libcairo2-dev fonts-dejavu-core)
 
+# Packages of the Debian package's build and check (script/package, and the
+# test that unpacks the package): dpkg-shlibdeps and lintian.
+package_packages=(dpkg-dev lintian)
+
 # Packages of the page's build (script/web) and its browser tests: Debian's
 # Emscripten, and Chromium for the tests, driven by puppeteer-core from npm.
 web_packages=(emscripten chromium)

@@ -29,6 +29,7 @@ class HeadlessBackend final : public Backend {
   bool start_display() override { return display_available_; }
   bool can_show(int width, int height) override;
   void start_ticks() override { ticks_started_ = true; }
+  void stop_ticks() override { ticks_started_ = false; }
   TimeOfDay time_of_day() override;
   void bell() override { ++bells_; }
   void set_title(const std::string& title) override { title_ = title; }
@@ -58,6 +59,9 @@ class HeadlessBackend final : public Backend {
   void press_at(uint64_t tick, KeyDown down);
 
   uint64_t ticks() const { return ticks_; }
+  // Whether ticks are delivered (between start_ticks and stop_ticks); the
+  // virtual timer advances in waits either way.
+  bool ticks_running() const { return ticks_started_; }
   // Advances the virtual timer by `count` ticks (delivering any scheduled keys).
   void advance_ticks(uint64_t count);
 

@@ -1,8 +1,8 @@
 #pragma once
-// Where the picture goes in the window and how it is scaled: a 4:3 picture
-// of 640k x 480k pixels for a whole k, centred on black, scaled down keeping
-// 4:3 when the window is smaller than 640 x 480; or, filling, the largest 4:3
-// picture the area holds. Pure arithmetic, no SDL.
+// Where the picture goes in the window and how it is scaled: filling, the
+// largest 4:3 picture the area holds; or, by whole factors, 640k x 480k
+// pixels for the largest whole k, scaled down keeping 4:3 when the area is
+// smaller than 640 x 480. Either way centred on black. Pure arithmetic, no SDL.
 
 namespace platform::sdl {
 
@@ -34,14 +34,15 @@ struct PictureLayout {
 
 // How a picture grows in an area larger than 640 x 480.
 enum class Fit {
-  whole_factors,  // 640k x 480k for the largest whole k (a window, or when asked)
-  fill,           // the whole height or width at 4:3 (full screen)
+  whole_factors,  // 640k x 480k for the largest whole k (when asked, and the start's window)
+  fill,           // the whole height or width at 4:3
 };
 
 // The 4:3 picture size for a window or screen area of `area` pixels.
 Size picture_size(Size area, Fit fit = Fit::whole_factors);
 
-// The window's client size at start, for a desktop whose usable area is `usable`.
+// The window's client size at start, for a desktop whose usable area is
+// `usable`: a whole factor, so that the picture starts crisp.
 inline Size initial_window_size(Size usable) {
   return picture_size(usable);
 }

@@ -82,8 +82,7 @@ bool renderer_keeps_frame(SDL_Renderer* renderer) {
 PictureLayout picture_layout(const Presenter& presenter) {
   Size window;
   SDL_GetRendererOutputSize(presenter.renderer, &window.width, &window.height);
-  return layout_picture(window, {presenter.copy.width, presenter.copy.height},
-                        picture_fit(SDL_RenderGetWindow(presenter.renderer)));
+  return layout_picture(window, {presenter.copy.width, presenter.copy.height}, picture_fit());
 }
 
 SDL_Rect to_sdl(const Rect& rect) {

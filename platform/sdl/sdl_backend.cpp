@@ -55,7 +55,6 @@ class SdlBackend final : public Backend {
         stdin_console_(is_console(STDIN_FILENO)),
         stdout_console_(is_console(STDOUT_FILENO)),
         stdout_terminal_(isatty(STDOUT_FILENO) == 1) {
-    if (display_open_) ticker_.after_tick = request_presentation;
     open_wake_pipe(stdin_wake_);
   }
   ~SdlBackend() override { close_wake_pipe(stdin_wake_); }
@@ -65,7 +64,11 @@ class SdlBackend final : public Backend {
     return display_open_ && width > 0 && height > 0 && width <= max_width && height <= max_height;
   }
   void start_ticks() override { start_ticker(ticker_); }
-  TimeOfDay time_of_day() override { return local_time_of_day(clock_); }
+  void stop_ticks() override { stop_ticker(ticker_); }
+  TimeOfDay time_of_day() override {
+    nudge_presentation();
+    return local_time_of_day(clock_);
+  }
   void bell() override { ring_bell(bell_); }
   void set_title(const std::string& title) override {
     if (display_open_) request_title(title);
@@ -79,11 +82,17 @@ class SdlBackend final : public Backend {
   bool random_bytes(uint8_t* into, size_t count) override {
     return read_kernel_random(into, count);
   }
+  void wait_until(uint32_t seen, uint64_t deadline) override {
+    nudge_presentation();
+    sleep_until_woken_or(seen, deadline);
+  }
   void woken() override { signal_wake_pipe(stdin_wake_); }
 
-  void stop() { stop_ticker(ticker_); }
+  void stop() { end_ticker(ticker_); }
 
  private:
+  void nudge_presentation();
+
   bool display_open_;
   LocalClock clock_;
   Bell& bell_;
@@ -91,11 +100,27 @@ class SdlBackend final : public Backend {
   bool stdout_console_;
   bool stdout_terminal_;
   Ticker ticker_;
+  std::chrono::steady_clock::time_point last_nudge_;
   WakePipe stdin_wake_;
   OutputStream stdout_{STDOUT_FILENO, false};
 };
 
+// The walk draws without waiting, or between waits for its paced steps, and
+// reads the clock at every step: from there the main thread is asked to look
+// at the picture, at most once a tick's time. Once the picture moves, the main
+// thread presents it at every display refresh on its own; this only wakes it
+// when the picture had stood still.
+void SdlBackend::nudge_presentation() {
+  if (!display_open_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_nudge_ < tick_offset(1)) return;
+  last_nudge_ = now;
+  request_presentation();
+}
+
 StdinRead SdlBackend::read_stdin(char* into, size_t size, uint32_t seen) {
+  // What was drawn before the read is shown at once, as before a wait.
+  if (display_open_) request_presentation();
   // Every wake signals the pipe: what came before `seen` is forgotten, what
   // came after it ends the wait, whichever side of the drain it fell.
   drain_wake_pipe(stdin_wake_);

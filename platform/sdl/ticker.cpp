@@ -11,22 +11,32 @@ using Clock = std::chrono::steady_clock;
 // afresh instead of catching up in a burst.
 constexpr auto stall = std::chrono::seconds(1);
 
+// Ticks due since the origin: the count of the last one already past.
+uint64_t ticks_past(const Ticker& ticker, Clock::time_point now) {
+  return ticks_by(std::chrono::duration_cast<std::chrono::nanoseconds>(now - ticker.origin));
+}
+
 void run_ticks(Ticker& ticker) {
-  Clock::time_point start = Clock::now();
-  uint64_t count = 0;
   std::unique_lock guard(ticker.lock);
   for (;;) {
-    const Clock::time_point due = start + tick_offset(count + 1);
-    if (ticker.stop_signal.wait_until(guard, due, [&] { return ticker.stopping; })) return;
-    guard.unlock();
-    platform::deliver_tick();
-    if (ticker.after_tick != nullptr) ticker.after_tick();
-    guard.lock();
-    ++count;
-    const Clock::time_point now = Clock::now();
-    if (now - (start + tick_offset(count)) > stall) {
-      start = now;
-      count = 0;
+    ticker.changed.wait(guard, [&] { return ticker.running || ticker.ending; });
+    if (ticker.ending) return;
+    const uint64_t start = ticker.starts;
+    uint64_t count = ticks_past(ticker, Clock::now());
+    for (;;) {
+      const Clock::time_point due = ticker.origin + tick_offset(count + 1);
+      const bool interrupted = ticker.changed.wait_until(
+          guard, due, [&] { return !ticker.running || ticker.ending || ticker.starts != start; });
+      if (interrupted) break;
+      // Delivered under the lock: a stop or start waits for it, so no tick
+      // of an earlier start reaches the hook after a later one.
+      platform::deliver_tick();
+      ++count;
+      const Clock::time_point now = Clock::now();
+      if (now - (ticker.origin + tick_offset(count)) > stall) {
+        ticker.origin = now;
+        count = 0;
+      }
     }
   }
 }
@@ -34,16 +44,32 @@ void run_ticks(Ticker& ticker) {
 }  // namespace
 
 void start_ticker(Ticker& ticker) {
-  if (ticker.thread.joinable()) return;
-  ticker.thread = std::thread(run_ticks, std::ref(ticker));
+  {
+    std::lock_guard guard(ticker.lock);
+    if (ticker.running) return;
+    if (!ticker.thread.joinable()) ticker.origin = Clock::now();
+    ticker.running = true;
+    ++ticker.starts;
+  }
+  ticker.changed.notify_all();
+  if (!ticker.thread.joinable()) ticker.thread = std::thread(run_ticks, std::ref(ticker));
 }
 
 void stop_ticker(Ticker& ticker) {
   {
     std::lock_guard guard(ticker.lock);
-    ticker.stopping = true;
+    ticker.running = false;
   }
-  ticker.stop_signal.notify_all();
+  ticker.changed.notify_all();
+}
+
+void end_ticker(Ticker& ticker) {
+  {
+    std::lock_guard guard(ticker.lock);
+    ticker.running = false;
+    ticker.ending = true;
+  }
+  ticker.changed.notify_all();
   if (ticker.thread.joinable()) ticker.thread.join();
 }
 

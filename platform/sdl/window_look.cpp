@@ -33,10 +33,8 @@ void apply_window_look(SDL_Window* window) {
   set_icon_name(window, SDL_GetWindowTitle(window));
 }
 
-Fit picture_fit(SDL_Window* window) {
-  const bool full_screen =
-      window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-  return full_screen && !the_look.whole_factors ? Fit::fill : Fit::whole_factors;
+Fit picture_fit() {
+  return the_look.whole_factors ? Fit::whole_factors : Fit::fill;
 }
 
 }  // namespace platform::sdl

@@ -65,6 +65,7 @@ class WebBackend final : public Backend {
     return width > 0 && height > 0 && width <= max_width && height <= max_height;
   }
   void start_ticks() override { start_schedule(ticks_, emscripten_get_now()); }
+  void stop_ticks() override { stop_schedule(ticks_); }
   TimeOfDay time_of_day() override;
   void bell() override { page_bell(); }
   void set_title(const std::string& title) override { page_set_title(title.c_str()); }
@@ -144,7 +145,7 @@ void WebBackend::wait_until_ms(uint32_t seen, double deadline_ms) {
     const double now = emscripten_get_now();
     if (wake_count() != seen || now >= deadline_ms) break;
     show_changes();
-    const double until = ticks_.started ? std::min(deadline_ms, next_tick_ms(ticks_)) : deadline_ms;
+    const double until = ticks_.running ? std::min(deadline_ms, next_tick_ms(ticks_)) : deadline_ms;
     page_wait(std::isinf(until) ? -1.0 : std::max(0.0, until - now));
   }
   last_yield_ms_ = emscripten_get_now();

@@ -1,6 +1,7 @@
 #include "services/input/pause.h"
 
 #include <atomic>
+#include <optional>
 
 #include "platform/platform.h"
 #include "services/lifecycle/lifecycle.h"
@@ -36,9 +37,17 @@ void activate_notifications() {
   if (pause.notifications_active) return;
   platform::set_tick_hook(&on_tick);
   platform::set_key_down_hook(&on_key_down);
-  platform::start_ticks();
   pause.notifications_active = true;
 }
+
+// The timer ticks run while a timed pause counts them, and only then: the
+// pause's end, or the program's unwinding from it, stops them.
+struct RunningTicks {
+  RunningTicks() { platform::start_ticks(); }
+  ~RunningTicks() { platform::stop_ticks(); }
+  RunningTicks(const RunningTicks&) = delete;
+  RunningTicks& operator=(const RunningTicks&) = delete;
+};
 
 // 18 ticks a second and one more for every 5 seconds, rounded.
 uint32_t ticks_for(int32_t seconds) {
@@ -50,7 +59,11 @@ uint32_t ticks_for(int32_t seconds) {
 
 void pause_seconds(int32_t seconds) {
   activate_notifications();
+  std::optional<RunningTicks> ticks;
   if (seconds >= 1 && seconds <= longest_timed_pause) {
+    // Started first: a tick that the start lets through before the limit is
+    // set falls before the pause and is not counted.
+    ticks.emplace();
     pause.countdown.store(ticks_for(seconds));
     pause.flags.fetch_or(time_limit);
   }

@@ -1,8 +1,5 @@
 #include "services/lifecycle/finish.h"
 
-#include <chrono>
-#include <thread>
-
 #include "platform/platform.h"
 #include "services/input/pause.h"
 #include "services/lifecycle/key_watch.h"
@@ -37,11 +34,20 @@ void wait_for_any_key() {
   }
 }
 
+// A short pause so that the keys still held from the stop are let go first:
+// a timed wait of the platform, so that the page's browser goes on meanwhile
+// and the keys it delivers then are thrown away below, as in the window.
+void let_held_keys_go() {
+  constexpr uint64_t pause_ns = 100'000'000;
+  const uint64_t deadline = platform::steady_nanoseconds() + pause_ns;
+  while (!platform::quit_requested() && platform::steady_nanoseconds() < deadline)
+    platform::wait_until(platform::wake_count(), deadline);
+}
+
 void key_wait() {
   write_output_line_end();
   write_output("Hit any key to return to system");
-  // A short pause so that the keys still held from the stop are let go first.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  let_held_keys_go();
   platform::key_queue().discard();
   key_watch().break_requested.store(false);
   wait_for_any_key();

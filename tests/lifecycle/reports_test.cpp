@@ -155,6 +155,18 @@ TEST(Reports, BreakIsWrittenAtTheCursorThenTheKeyWait) {
   EXPECT_EQ(backend.stdout_text(), "*Break*\nHit any key to return to system\n");
 }
 
+// The key wait's first moments let the keys of the stop go: a key that comes
+// then (tick 1, 55 ms in) is thrown away, and the wait goes on for the next.
+TEST(Reports, AKeyInTheKeyWaitsFirstMomentsIsThrownAway) {
+  HeadlessBackend& backend = test_support::fresh_run();
+  screen::set_screen_mode(12);
+  backend.type_at(1, platform::PcKey{'x', 0});
+  backend.type_at(6, platform::PcKey{' ', 0});
+  EXPECT_EQ(platform::headless::run([] { lifecycle::stop_on_break(); }), 0);
+  EXPECT_EQ(backend.ticks(), 6u);
+  EXPECT_TRUE(platform::key_queue().empty());
+}
+
 // The watch takes Ctrl+Break (and Ctrl+C in the terminal) from the key wait as
 // from any reading of keys; a second one there ends the wait.
 TEST(Reports, ASecondBreakEndsTheKeyWait) {

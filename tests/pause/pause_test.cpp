@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/pc_timer.h"
 #include "platform/platform.h"
 #include "tests/support/fresh_run.h"
 
@@ -67,6 +68,52 @@ TEST(Pause, ARequestToEndTheProgramEndsItAtOnce) {
   platform::request_quit();
   EXPECT_EQ(platform::headless::run([] { input::pause_seconds(3); }), 0);
   EXPECT_EQ(backend.ticks(), 0u);
+  EXPECT_FALSE(backend.ticks_running());
+}
+
+// Whether ticks were delivered while the pause waited, and after it.
+struct TicksSeen {
+  bool during = false;
+  bool after = true;
+};
+
+TicksSeen ticks_seen(int32_t seconds, bool key_ends_it) {
+  auto& backend = test_support::fresh_run();
+  TicksSeen seen;
+  backend.set_wait_observer([&] { seen.during = backend.ticks_running(); });
+  if (key_ends_it) backend.type_at(9, PcKey{'k', 0});
+  input::pause_seconds(seconds);
+  seen.after = backend.ticks_running();
+  return seen;
+}
+
+TEST(Pause, TicksRunOnlyWhileATimedPauseCountsThem) {
+  struct Case {
+    int32_t seconds;
+    bool key_ends_it;
+    bool ticks_during;
+  };
+  for (const Case& c : {Case{1, false, true}, Case{3, true, true}, Case{0, true, false},
+                        Case{131072, true, false}}) {
+    SCOPED_TRACE(c.seconds);
+    const TicksSeen seen = ticks_seen(c.seconds, c.key_ends_it);
+    EXPECT_EQ(seen.during, c.ticks_during);
+    EXPECT_FALSE(seen.after);
+  }
+}
+
+TEST(Pause, AfterTicksStoodStillAPauseStillEndsOnItsTickOfTheTimersPhase) {
+  auto& backend = test_support::fresh_run();
+  input::pause_seconds(1);
+  ASSERT_EQ(backend.ticks(), 18u);
+  // Half a tick and more without ticks, then a second pause: its 18 ticks are
+  // the timer's own, from tick 21 on, not a fresh count from its start.
+  const uint64_t mid_tick = static_cast<uint64_t>(platform::tick_offset(20).count()) + 30'000'000;
+  platform::wait_until(platform::wake_count(), mid_tick);
+  ASSERT_EQ(backend.steady_nanoseconds(), mid_tick);
+  input::pause_seconds(1);
+  EXPECT_EQ(backend.ticks(), 38u);
+  EXPECT_EQ(backend.steady_nanoseconds(), static_cast<uint64_t>(platform::tick_offset(38).count()));
 }
 
 }  // namespace

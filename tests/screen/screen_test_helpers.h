@@ -22,7 +22,8 @@ inline screen::ScreenState expect_refused(platform::headless::HeadlessBackend& b
     seen = screen::state();
     if (look) look();
   });
-  backend.type_at(backend.ticks() + 1, platform::PcKey{'x', 0});
+  // The key wait throws away the keys of its first 100 ms (two ticks).
+  backend.type_at(backend.ticks() + 3, platform::PcKey{'x', 0});
   EXPECT_EQ(platform::headless::run(body), 1);
   EXPECT_NE(backend.stdout_text().find("Illegal function call"), std::string::npos);
   backend.set_wait_observer(nullptr);

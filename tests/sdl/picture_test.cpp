@@ -28,7 +28,7 @@ TEST(PictureLayout, WindowStartsAtTheLargestWholeFactorThatFits) {
   }
 }
 
-TEST(PictureLayout, PlacesAndScalesBothModes) {
+TEST(PictureLayout, WholeFactorsPlaceAndScaleBothModes) {
   struct Case {
     const char* name;
     Size window;
@@ -71,11 +71,11 @@ TEST(PictureLayout, PlacesAndScalesBothModes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(layout_picture(c.window, c.source), c.layout);
+    EXPECT_EQ(layout_picture(c.window, c.source, Fit::whole_factors), c.layout);
   }
 }
 
-TEST(PictureLayout, FillingTakesTheWholeHeightAtFourToThree) {
+TEST(PictureLayout, FillingTakesTheWholeHeightOrWidthAtFourToThree) {
   struct Case {
     const char* name;
     Size screen;
@@ -103,14 +103,39 @@ TEST(PictureLayout, FillingTakesTheWholeHeightAtFourToThree) {
        {1024, 768},
        {640, 480},
        {{0, 0, 1024, 768}, Filter::sharp_bilinear, {640, 480}}},
+      {"a 1001 x 701 window",
+       {1001, 701},
+       {640, 480},
+       {{33, 0, 934, 700}, Filter::sharp_bilinear, {640, 480}}},
+      {"a wide window at k = 2: crisp, centred",
+       {1380, 960},
+       {640, 480},
+       {{50, 0, 1280, 960}, Filter::nearest, {}}},
+      {"a tall window at k = 2: crisp, centred",
+       {1280, 1100},
+       {640, 480},
+       {{0, 70, 1280, 960}, Filter::nearest, {}}},
+      {"mode 7 in a 1001 x 701 window",
+       {1001, 701},
+       {320, 200},
+       {{33, 0, 934, 700}, Filter::sharp_bilinear, {640, 600}}},
+      {"smaller than 640 x 480",
+       {400, 400},
+       {640, 480},
+       {{0, 50, 400, 300}, Filter::sharp_bilinear, {640, 480}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(layout_picture(c.screen, c.source, Fit::fill), c.layout);
-    // Whole factors only, as asked for on the command line.
+    // Whole factors only, as asked for on the command line; below 640 x 480
+    // both fit alike.
     const Size whole = picture_size(c.screen, Fit::whole_factors);
-    EXPECT_EQ(whole.width % 640, 0);
-    EXPECT_EQ(whole.height % 480, 0);
+    if (c.screen.width >= 640 && c.screen.height >= 480) {
+      EXPECT_EQ(whole.width % 640, 0);
+      EXPECT_EQ(whole.height % 480, 0);
+    } else {
+      EXPECT_EQ(whole, picture_size(c.screen, Fit::fill));
+    }
   }
 }
 

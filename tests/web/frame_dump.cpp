@@ -67,6 +67,11 @@ int main() {
   });
   backend.type_at(answer_tick, {'u', 0x16});
   backend.type_at(answer_tick + 1, {13, 0x1C});
+  // Nothing wakes the replay question's wait before its keys (no ticks run
+  // there): Shift alone, which the question ignores, wakes it once past the
+  // walk, so that the observer sees it.
+  backend.press_at(replay_tick - 1,
+                   platform::KeyDown{platform::KeyKind::shift, false, false, true});
   backend.type_at(replay_tick, {'q', 0x10});
   backend.type_at(replay_tick + 1, {13, 0x1C});
   const int code = platform::headless::run([] { lifecycle::program_start(game::module()); });

@@ -1,6 +1,7 @@
 // The page's figures, printed (no pass or fail): what it downloads, gzip -9;
-// page load to the title on the canvas; key to pixel; the renderer's CPU and
-// animation frames over 5 s at the prompt. Run by script/test after the tests.
+// page load to the title on the canvas; key to pixel; the renderers' CPU,
+// wake-ups and animation frames over 20 s at the prompt. Run by script/test
+// after the tests.
 'use strict';
 
 const fs = require('node:fs');
@@ -17,23 +18,27 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-// CPU seconds of every renderer process under the browser's.
-function rendererCpuSeconds(browserPid) {
-  const ticksPerSecond = 100;
-  let total = 0;
+// CPU seconds and times run on a processor (each wake-up is one) of every
+// thread of every renderer process under the browser's, from each thread's
+// schedstat, to the nanosecond.
+function rendererUsage(browserPid) {
+  const usage = { cpu: 0, runs: 0 };
   for (const entry of fs.readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
     try {
       const command = fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8');
       if (!command.includes('--type=renderer')) continue;
-      const fields = fs.readFileSync(`/proc/${entry}/stat`, 'utf8').split(') ')[1].split(' ');
       if (!isDescendant(Number(entry), browserPid)) continue;
-      total += (Number(fields[11]) + Number(fields[12])) / ticksPerSecond;  // utime, stime
+      for (const thread of fs.readdirSync(`/proc/${entry}/task`)) {
+        const fields = fs.readFileSync(`/proc/${entry}/task/${thread}/schedstat`, 'utf8').split(' ');
+        usage.cpu += Number(fields[0]) / 1e9;
+        usage.runs += Number(fields[2]);
+      }
     } catch (error) {
-      // the process went away meanwhile
+      // the process or thread went away meanwhile
     }
   }
-  return total;
+  return usage;
 }
 
 function isDescendant(pid, ancestor) {
@@ -117,16 +122,21 @@ async function main() {
                 `${inFirstFrame} of ${keys} keys drawn within one frame)`);
     await page.keyboard.press('Escape');
 
-    // Idle at the prompt: the renderers' CPU and the frames drawn over 5 s.
+    // Idle at the prompt: the renderers' CPU, wake-ups and frames drawn over
+    // 20 s. The frame count is read before and after, outside the stretch.
     await sleep(1000);
     const pid = browser.process().pid;
-    const cpuBefore = rendererCpuSeconds(pid);
     const framesBefore = (await stats(page)).framesDrawn;
-    await sleep(5000);
-    const cpu = rendererCpuSeconds(pid) - cpuBefore;
+    const before = rendererUsage(pid);
+    const seconds = 20;
+    await sleep(seconds * 1000);
+    const after = rendererUsage(pid);
+    const cpu = after.cpu - before.cpu;
     const frames = (await stats(page)).framesDrawn - framesBefore;
-    console.log(`idle at the prompt, 5 s: renderer CPU ${(cpu * 1000).toFixed(0)} ms ` +
-                `(${(cpu / 5 * 100).toFixed(1)} % of a core), ${frames} frames drawn`);
+    console.log(`idle at the prompt, ${seconds} s: renderer CPU ${(cpu * 1000).toFixed(1)} ms ` +
+                `(${(cpu / seconds * 100).toFixed(3)} % of a core), ` +
+                `${((after.runs - before.runs) / seconds).toFixed(1)} wake-ups a second, ` +
+                `${frames} frames drawn`);
   } finally {
     await browser.close();
     server.close();

@@ -81,11 +81,13 @@ async function poll(what, probe, done, timeoutMs) {
   }
 }
 
-// A page of the game in `browser`, its program started, with the reader in it.
-async function openGame(browser, url, frames) {
+// A page of the game in `browser`, its program started, with the reader in it;
+// `prepare` sets the page up before it loads (a phone's screen and touch).
+async function openGame(browser, url, frames, prepare = async () => {}) {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  await prepare(page);
   await page.goto(url);
   await page.addScriptTag({ content: reader });
   await page.evaluate((g8, g16) => window.testReader.setGlyphs(g8, g16), frames.glyphs8, frames.glyphs16);

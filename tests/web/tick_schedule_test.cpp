@@ -42,5 +42,33 @@ TEST(TickSchedule, AStallOfMoreThanASecondStartsAfreshWithOneTick) {
   EXPECT_NEAR(next_tick_ms(schedule), 60'000 + 54.9254, 1e-3);
 }
 
+TEST(TickSchedule, AStoppedScheduleHasNothingDueAndARestartKeepsThePhase) {
+  TickSchedule schedule;
+  start_schedule(schedule, 0);
+  EXPECT_EQ(take_due_ticks(schedule, 120), 2);
+  stop_schedule(schedule);
+  EXPECT_EQ(take_due_ticks(schedule, 10'000), 0);
+  // Ten minutes later: no burst for the ticks passed while stopped, no fresh
+  // start either, the next tick on the first start's grid.
+  start_schedule(schedule, 600'000);
+  EXPECT_EQ(schedule.count, 10'923u);  // tick 10,923 fell at 599,950.2 ms
+  EXPECT_EQ(take_due_ticks(schedule, 600'000), 0);
+  EXPECT_EQ(take_due_ticks(schedule, 600'005), 0);
+  EXPECT_EQ(take_due_ticks(schedule, 600'006), 1);  // tick 10,924 at 600,005.1 ms
+  EXPECT_DOUBLE_EQ(next_tick_ms(schedule), tick_offset_ms(10'925));
+}
+
+TEST(TickSchedule, ARestartRightOnATickLeavesThatTickPassed) {
+  TickSchedule schedule;
+  start_schedule(schedule, 0);
+  stop_schedule(schedule);
+  for (uint64_t count : {1ull, 2ull, 1000ull}) {
+    SCOPED_TRACE(count);
+    start_schedule(schedule, tick_offset_ms(count));
+    EXPECT_DOUBLE_EQ(next_tick_ms(schedule), tick_offset_ms(count + 1));
+    stop_schedule(schedule);
+  }
+}
+
 }  // namespace
 }  // namespace platform::web

@@ -205,10 +205,11 @@ const laidOut = (game, height) => game.page.waitForFunction(
   (h) => Math.abs(parseFloat(document.getElementById('screen').style.height) - h) < 1,
   { polling: 20 }, height);
 
-test('the picture is shown at the largest whole factor that fits, crisp or sharp-bilinear', () =>
+test('with the whole-factors setting the picture is shown at the largest whole factor that fits', () =>
   withGame(async (game) => {
     await game.waitForFrame('title');
     await game.press('Pause');  // held: the title stays for as long as the checks take
+    await game.page.click('#whole');
     await game.page.setViewport({ width: 1400, height: 1100 });
     await laidOut(game, 960);
     // Mode 7 at 1280 x 960: 4 x 4.8, so a 4 x 4 prescale and one bilinear step.

@@ -1,10 +1,13 @@
-// The window around the picture: its size at start, crisp whole-factor
-// scaling, centring on black, scaling down, mode 7's stretch and full screen.
-// None of them changes the game.
+// The window around the picture: its size at start, the picture filling every
+// window size at 4:3 (crisp at whole factors), --whole-factors, centring on
+// black, scaling down, mode 7's stretch and full screen. None of them changes
+// the game.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "desktop/game_picture.h"
 #include "desktop/icon_image.h"
@@ -28,8 +31,8 @@ bool inside(const PictureArea& area, int x, int y) {
 }
 
 // Every window pixel outside the picture's area is black.
-bool black_around_picture(const Capture& capture) {
-  const PictureArea area = picture_area(capture.width, capture.height);
+bool black_around_picture(const Capture& capture, bool whole_factors = false) {
+  const PictureArea area = picture_area(capture.width, capture.height, whole_factors);
   for (int y = 0; y < capture.height; ++y) {
     for (int x = 0; x < capture.width; ++x) {
       if (!inside(area, x, y) && capture.at(x, y) != 0) return false;
@@ -39,8 +42,8 @@ bool black_around_picture(const Capture& capture) {
 }
 
 // Every mode 12 pixel is a `factor` x `factor` block of one window colour.
-bool whole_factor_blocks(const Capture& capture, int factor) {
-  const PictureArea area = picture_area(capture.width, capture.height);
+bool whole_factor_blocks(const Capture& capture, int factor, bool whole_factors = false) {
+  const PictureArea area = picture_area(capture.width, capture.height, whole_factors);
   if (area.width != 640 * factor) return false;
   for (int y = 0; y < area.height; ++y) {
     for (int x = 0; x < area.width; ++x) {
@@ -70,100 +73,6 @@ std::optional<Capture> wait_for_capture(WindowSession& session, int width, int h
     return seen && seen->width == width && seen->height == height && condition(*seen);
   });
   return seen;
-}
-
-struct DesktopCase {
-  const char* name;
-  ScreenSize screen;
-  int factor;  // the whole factor of the window at start
-};
-
-class WindowSizes : public testing::TestWithParam<DesktopCase> {};
-
-TEST_P(WindowSizes, StartAtTheLargestWholeFactorAndKeepTheGameThroughResizes) {
-  const DesktopCase& desktop = GetParam();
-  const int k = desktop.factor;
-  WindowSession session({}, {desktop.screen});
-  ASSERT_NO_FATAL_FAILURE(reach_prompt_with_d_typed(session));
-
-  const std::optional<Capture> start = session.capture();
-  ASSERT_TRUE(start);
-  EXPECT_EQ(start->width, 640 * k);
-  EXPECT_EQ(start->height, 480 * k);
-  EXPECT_TRUE(whole_factor_blocks(*start, k));
-
-  // Larger, and no multiple of 640 x 480: the same factor, centred on black.
-  session.resize(640 * k + 150, 480 * k + 90);
-  std::optional<Capture> larger =
-      wait_for_capture(session, 640 * k + 150, 480 * k + 90, [&](const Capture& capture) {
-        return black_around_picture(capture) && whole_factor_blocks(capture, k) &&
-               shows_choice_prompt(sample(capture, mode_12), "d");
-      });
-  ASSERT_TRUE(larger);
-  EXPECT_TRUE(black_around_picture(*larger));
-  EXPECT_TRUE(whole_factor_blocks(*larger, k));
-  const PictureArea centred = picture_area(larger->width, larger->height);
-  EXPECT_EQ(centred.left, 75);
-  EXPECT_EQ(centred.top, 45);
-
-  // Smaller than 640 x 480: scaled down to 400 x 300, black bands above and below.
-  session.resize(400, 400);
-  std::optional<Capture> smaller = wait_for_capture(session, 400, 400, [](const Capture& capture) {
-    return black_around_picture(capture) && any_lit(capture);
-  });
-  ASSERT_TRUE(smaller);
-  EXPECT_TRUE(black_around_picture(*smaller));
-  EXPECT_EQ(picture_area(400, 400).top, 50);
-
-  // Back to the start: the same pixels as before, and the answer goes on.
-  session.resize(640 * k, 480 * k);
-  std::optional<Capture> again = wait_for_capture(
-      session, 640 * k, 480 * k, [&](const Capture& capture) { return capture.rgb == start->rgb; });
-  ASSERT_TRUE(again);
-  EXPECT_TRUE(again->rgb == start->rgb);
-  session.type("x");
-  EXPECT_TRUE(session.wait_for_picture(mode_12, 5000ms, [](const ModePicture& picture) {
-    return shows_choice_prompt(picture, "dx");
-  })) << session.screen_text(mode_12);
-}
-
-INSTANTIATE_TEST_SUITE_P(Desktops, WindowSizes,
-                         testing::Values(DesktopCase{"Screen1024x768", {1024, 768}, 1},
-                                         DesktopCase{"Screen1920x1080", {1920, 1080}, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// Alt+Enter toggles full screen, which only a window manager grants (here with
-// the picture kept at whole factors, as --whole-factors asks). The Enter
-// never reaches the line editor (it would finish the answer and start the
-// walk), and the picture and the keys typed around the toggle are unchanged.
-TEST(FullScreen, AltEnterTogglesFullScreenAndLeavesTheGameAsItWas) {
-  ProgramSetup whole_factors;
-  whole_factors.arguments = {"--whole-factors"};
-  WindowSession session(whole_factors, {{1024, 768}, true});
-  ASSERT_NO_FATAL_FAILURE(reach_prompt_with_d_typed(session));
-  const std::optional<ModePicture> before = session.picture(mode_12);
-  ASSERT_TRUE(before);
-
-  session.press(XK_Return, {XK_Alt_L});
-  std::optional<Capture> full = wait_for_capture(session, 1024, 768, [&](const Capture& capture) {
-    return black_around_picture(capture) && sample(capture, mode_12).colours == before->colours;
-  });
-  ASSERT_TRUE(full);
-  EXPECT_EQ(full->width, 1024);
-  EXPECT_EQ(full->height, 768);
-  EXPECT_TRUE(sample(*full, mode_12).colours == before->colours) << session.screen_text(mode_12);
-  EXPECT_EQ(picture_area(1024, 768).left, 192);
-  EXPECT_TRUE(whole_factor_blocks(*full, 1));
-
-  session.type("x");
-  session.press(XK_Return, {XK_Alt_L});
-  session.type("y");
-  std::optional<Capture> windowed = wait_for_capture(session, 640, 480, [](const Capture& capture) {
-    return shows_choice_prompt(sample(capture, mode_12), "dxy");
-  });
-  ASSERT_TRUE(windowed);
-  EXPECT_TRUE(shows_choice_prompt(sample(*windowed, mode_12), "dxy"))
-      << session.screen_text(mode_12);
 }
 
 // The smallest box holding every lit pixel.
@@ -205,6 +114,169 @@ LitBox lit_box(const Capture& capture) {
   return box;
 }
 
+// Where the lit pixels of the prompt with "d" typed land when mode 12 is
+// shown scaled into `area`.
+LitBox prompt_box_in(const PictureArea& area) {
+  LitBox mode;
+  add_text_pixels(mode, 1, 1, instructions.substr(0, 80), mode_12);
+  add_text_pixels(mode, 2, 1, instructions.substr(80), mode_12);
+  add_text_pixels(mode, 3, 1, ">d", mode_12);
+  mode.add(2 * 8 + 7, 3 * 16 - 1);  // the cursor mark's corner, after ">d"
+  const double factor = area.width / 640.0;
+  return {area.left + static_cast<int>(std::floor(factor * mode.left)),
+          area.top + static_cast<int>(std::floor(factor * mode.top)),
+          area.left + static_cast<int>(std::ceil(factor * (mode.right + 1))) - 1,
+          area.top + static_cast<int>(std::ceil(factor * (mode.bottom + 1))) - 1};
+}
+
+// The lit pixels are where the scaled picture puts them, within the one
+// pixel that a linear step blends.
+bool near_box(const LitBox& shown, const LitBox& expected) {
+  return std::abs(shown.left - expected.left) <= 1 && std::abs(shown.right - expected.right) <= 1 &&
+         std::abs(shown.top - expected.top) <= 1 && std::abs(shown.bottom - expected.bottom) <= 1;
+}
+
+// The prompt fills the capture's picture area at its 4:3 size, black around it.
+bool prompt_fills(const Capture& capture) {
+  return black_around_picture(capture) &&
+         near_box(lit_box(capture), prompt_box_in(picture_area(capture.width, capture.height)));
+}
+
+struct DesktopCase {
+  const char* name;
+  ScreenSize screen;
+  int factor;  // the whole factor of the window at start
+};
+
+class WindowSizes : public testing::TestWithParam<DesktopCase> {};
+
+TEST_P(WindowSizes, StartAtTheLargestWholeFactorFillEverySizeAndKeepTheGame) {
+  const DesktopCase& desktop = GetParam();
+  const int k = desktop.factor;
+  WindowSession session({}, {desktop.screen});
+  ASSERT_NO_FATAL_FAILURE(reach_prompt_with_d_typed(session));
+
+  const std::optional<Capture> start = session.capture();
+  ASSERT_TRUE(start);
+  EXPECT_EQ(start->width, 640 * k);
+  EXPECT_EQ(start->height, 480 * k);
+  EXPECT_TRUE(whole_factor_blocks(*start, k));
+
+  // Larger, and no multiple of 640 x 480: the whole height at 4:3, centred.
+  struct Fill {
+    int width;
+    int height;
+    PictureArea area;
+  };
+  const Fill fills[] = {
+      {640 * k + 150, 480 * k + 90, {15, 0, 640 * k + 120, 480 * k + 90}},
+      {1001, 701, {33, 0, 934, 700}},
+  };
+  for (const Fill& fill : fills) {
+    SCOPED_TRACE(::testing::Message() << fill.width << "x" << fill.height);
+    session.resize(fill.width, fill.height);
+    std::optional<Capture> filled =
+        wait_for_capture(session, fill.width, fill.height, prompt_fills);
+    ASSERT_TRUE(filled);
+    const PictureArea area = picture_area(fill.width, fill.height);
+    EXPECT_EQ(std::tuple(area.left, area.top, area.width, area.height),
+              std::tuple(fill.area.left, fill.area.top, fill.area.width, fill.area.height));
+    EXPECT_TRUE(black_around_picture(*filled));
+    EXPECT_TRUE(near_box(lit_box(*filled), prompt_box_in(area)));
+  }
+
+  // Wider than 640k x 480k by 100: the factor is whole, and crisp.
+  session.resize(640 * k + 100, 480 * k);
+  std::optional<Capture> crisp =
+      wait_for_capture(session, 640 * k + 100, 480 * k, [&](const Capture& capture) {
+        return black_around_picture(capture) && whole_factor_blocks(capture, k) &&
+               shows_choice_prompt(sample(capture, mode_12), "d");
+      });
+  ASSERT_TRUE(crisp);
+  EXPECT_TRUE(whole_factor_blocks(*crisp, k));
+  EXPECT_EQ(picture_area(crisp->width, crisp->height).left, 50);
+
+  // Smaller than 640 x 480: scaled down to 400 x 300, black bands above and below.
+  session.resize(400, 400);
+  std::optional<Capture> smaller = wait_for_capture(session, 400, 400, [](const Capture& capture) {
+    return black_around_picture(capture) && any_lit(capture);
+  });
+  ASSERT_TRUE(smaller);
+  EXPECT_TRUE(black_around_picture(*smaller));
+  EXPECT_EQ(picture_area(400, 400).top, 50);
+
+  // Back to the start: the same pixels as before, and the answer goes on.
+  session.resize(640 * k, 480 * k);
+  std::optional<Capture> again = wait_for_capture(
+      session, 640 * k, 480 * k, [&](const Capture& capture) { return capture.rgb == start->rgb; });
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(again->rgb == start->rgb);
+  session.type("x");
+  EXPECT_TRUE(session.wait_for_picture(mode_12, 5000ms, [](const ModePicture& picture) {
+    return shows_choice_prompt(picture, "dx");
+  })) << session.screen_text(mode_12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, WindowSizes,
+                         testing::Values(DesktopCase{"Screen1024x768", {1024, 768}, 1},
+                                         DesktopCase{"Screen1920x1080", {1920, 1080}, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// With --whole-factors a larger window keeps the picture at its whole factor,
+// crisp and centred on black.
+TEST(WholeFactors, ALargerWindowKeepsTheWholeFactorCentred) {
+  ProgramSetup whole_factors;
+  whole_factors.arguments = {"--whole-factors"};
+  WindowSession session(whole_factors, {{1024, 768}});
+  ASSERT_NO_FATAL_FAILURE(reach_prompt_with_d_typed(session));
+  session.resize(1001, 701);
+  std::optional<Capture> larger = wait_for_capture(session, 1001, 701, [](const Capture& capture) {
+    return black_around_picture(capture, true) && whole_factor_blocks(capture, 1, true) &&
+           shows_choice_prompt(sample(capture, mode_12, true), "d");
+  });
+  ASSERT_TRUE(larger);
+  EXPECT_TRUE(whole_factor_blocks(*larger, 1, true));
+  EXPECT_TRUE(shows_choice_prompt(sample(*larger, mode_12, true), "d"));
+  const PictureArea centred = picture_area(1001, 701, true);
+  EXPECT_EQ(std::pair(centred.left, centred.top), std::pair(180, 110));
+}
+
+// Alt+Enter toggles full screen, which only a window manager grants (here with
+// the picture kept at whole factors, as --whole-factors asks). The Enter
+// never reaches the line editor (it would finish the answer and start the
+// walk), and the picture and the keys typed around the toggle are unchanged.
+TEST(FullScreen, AltEnterTogglesFullScreenAndLeavesTheGameAsItWas) {
+  ProgramSetup whole_factors;
+  whole_factors.arguments = {"--whole-factors"};
+  WindowSession session(whole_factors, {{1024, 768}, true});
+  ASSERT_NO_FATAL_FAILURE(reach_prompt_with_d_typed(session));
+  const std::optional<ModePicture> before = session.picture(mode_12);
+  ASSERT_TRUE(before);
+
+  session.press(XK_Return, {XK_Alt_L});
+  std::optional<Capture> full = wait_for_capture(session, 1024, 768, [&](const Capture& capture) {
+    return black_around_picture(capture, true) &&
+           sample(capture, mode_12, true).colours == before->colours;
+  });
+  ASSERT_TRUE(full);
+  EXPECT_EQ(full->width, 1024);
+  EXPECT_EQ(full->height, 768);
+  EXPECT_TRUE(sample(*full, mode_12, true).colours == before->colours)
+      << session.screen_text(mode_12);
+  EXPECT_EQ(picture_area(1024, 768, true).left, 192);
+  EXPECT_TRUE(whole_factor_blocks(*full, 1, true));
+
+  session.type("x");
+  session.press(XK_Return, {XK_Alt_L});
+  session.type("y");
+  std::optional<Capture> windowed = wait_for_capture(session, 640, 480, [](const Capture& capture) {
+    return shows_choice_prompt(sample(capture, mode_12), "dxy");
+  });
+  ASSERT_TRUE(windowed);
+  EXPECT_TRUE(shows_choice_prompt(sample(*windowed, mode_12), "dxy"))
+      << session.screen_text(mode_12);
+}
+
 // Mode 7's 320 x 200 pixels fill the same 640 x 480 as mode 12: each pixel is
 // two window pixels wide and 2.4 high. The title's lit pixels must land
 // exactly there horizontally, and within one window row of the stretched
@@ -236,27 +308,14 @@ TEST(Mode7Window, TitleCellsLandWhereTheTwoByTwoPointFourStretchPutsThem) {
 TEST(FullScreen, ThePictureFillsTheScreensHeight) {
   WindowSession session({}, {{1024, 768}, true});
   ASSERT_NO_FATAL_FAILURE(reach_prompt_with_d_typed(session));
-  LitBox expected;
-  add_text_pixels(expected, 1, 1, instructions.substr(0, 80), mode_12);
-  add_text_pixels(expected, 2, 1, instructions.substr(80), mode_12);
-  add_text_pixels(expected, 3, 1, ">d", mode_12);
-  expected.add(2 * 8 + 7, 3 * 16 - 1);  // the cursor mark's corner, after ">d"
-  const LitBox scaled{static_cast<int>(std::floor(1.6 * expected.left)),
-                      static_cast<int>(std::floor(1.6 * expected.top)),
-                      static_cast<int>(std::ceil(1.6 * (expected.right + 1))) - 1,
-                      static_cast<int>(std::ceil(1.6 * (expected.bottom + 1))) - 1};
-  const auto near_scaled = [&](const LitBox& box) {
-    return std::abs(box.left - scaled.left) <= 1 && std::abs(box.right - scaled.right) <= 1 &&
-           std::abs(box.top - scaled.top) <= 1 && std::abs(box.bottom - scaled.bottom) <= 1;
-  };
   session.press(XK_Return, {XK_Alt_L});
   // The frames between the switch and the first whole frame at the new size
   // may show the picture part drawn: wait for the lit pixels to settle.
-  std::optional<Capture> full = wait_for_capture(
-      session, 1024, 768, [&](const Capture& capture) { return near_scaled(lit_box(capture)); });
+  std::optional<Capture> full = wait_for_capture(session, 1024, 768, prompt_fills);
   if (!full) full = session.capture();
   ASSERT_TRUE(full);
   const LitBox shown = lit_box(*full);
+  const LitBox scaled = prompt_box_in({0, 0, 1024, 768});
   EXPECT_NEAR(shown.left, scaled.left, 1);
   EXPECT_NEAR(shown.right, scaled.right, 1);
   EXPECT_NEAR(shown.top, scaled.top, 1);

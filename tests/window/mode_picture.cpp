@@ -69,15 +69,16 @@ constexpr std::array<int, 256> search_order = [] {
 
 }  // namespace
 
-PictureArea picture_area(int window_width, int window_height) {
+PictureArea picture_area(int window_width, int window_height, bool whole_factors) {
   const int factor = std::min(window_width / 640, window_height / 480);
-  const int width = factor >= 1 ? 640 * factor : std::min(window_width, window_height * 4 / 3);
+  const int width =
+      whole_factors && factor >= 1 ? 640 * factor : std::min(window_width, window_height * 4 / 3);
   const int height = width * 3 / 4;
   return {(window_width - width) / 2, (window_height - height) / 2, width, height};
 }
 
-ModePicture sample(const Capture& capture, const ModeGeometry& geometry) {
-  const PictureArea area = picture_area(capture.width, capture.height);
+ModePicture sample(const Capture& capture, const ModeGeometry& geometry, bool whole_factors) {
+  const PictureArea area = picture_area(capture.width, capture.height, whole_factors);
   ModePicture picture{geometry, {}};
   picture.colours.reserve(static_cast<size_t>(geometry.width) * geometry.height);
   for (int y = 0; y < geometry.height; ++y) {

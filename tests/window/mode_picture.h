@@ -33,19 +33,20 @@ struct ModePicture {
   int at(int x, int y) const { return colours[static_cast<size_t>(y) * geometry.width + x]; }
 };
 
-// Where the window shows the picture: 640k x 480k for the largest whole k
-// that fits, centred on black; scaled down keeping 4:3 when the window is
-// smaller than 640 x 480.
+// Where the window shows the picture, centred on black: the largest 4:3 area
+// that fits; or, with --whole-factors, 640k x 480k for the largest whole k
+// that fits, scaled down keeping 4:3 when the window is smaller than 640 x 480.
 struct PictureArea {
   int left;
   int top;
   int width;
   int height;
 };
-PictureArea picture_area(int window_width, int window_height);
+PictureArea picture_area(int window_width, int window_height, bool whole_factors = false);
 
 // Each mode pixel read at the window pixel under its centre.
-ModePicture sample(const Capture& capture, const ModeGeometry& geometry);
+ModePicture sample(const Capture& capture, const ModeGeometry& geometry,
+                   bool whole_factors = false);
 
 // One cell's lit pixels (any colour but 0), a byte per pixel row, bit 7 the
 // leftmost pixel, as the glyph tables hold them. Row and column from 1.

@@ -159,7 +159,8 @@ void ProgramRun::start_child(const ProgramSetup& setup, int terminal_fd, int inp
                              int output_fd, int error_fd) {
   std::vector<std::string> environment = child_environment(setup);
   std::vector<char*> envp = c_strings(environment);
-  std::vector<std::string> command_line{MIND_NUDGE_PROGRAM};
+  const std::string program = setup.program.empty() ? MIND_NUDGE_PROGRAM : setup.program;
+  std::vector<std::string> command_line{program};
   command_line.insert(command_line.end(), setup.arguments.begin(), setup.arguments.end());
   std::vector<char*> argv = c_strings(command_line);
   pid_ = fork();
@@ -176,7 +177,7 @@ void ProgramRun::start_child(const ProgramSetup& setup, int terminal_fd, int inp
     place_stream(child_fd(*setup.error, terminal_fd, error_fd, null_fd), STDERR_FILENO);
   }
   if (null_fd > STDERR_FILENO) close(null_fd);
-  execve(MIND_NUDGE_PROGRAM, argv.data(), envp.data());
+  execve(program.c_str(), argv.data(), envp.data());
   _exit(127);
 }
 

@@ -37,6 +37,7 @@ struct ProgramSetup {
   // The command line after the program's name. The walk runs unpaced unless
   // a test asks for a pace: a paced walk lasts for seconds, at times minutes.
   std::vector<std::string> arguments{"--unpaced"};
+  std::string program;  // the program to run; the built one when empty
 };
 
 // Standard input and output as given; the display is left to the caller.

@@ -95,6 +95,22 @@ TEST(PromptWindow, CtrlCAndCtrlBreakStopAtTheCursor) {
   }
 }
 
+// A key that comes right behind the break (the key wait's first moments) is
+// thrown away: the wait goes on for the next key.
+TEST(PromptWindow, AKeyRightBehindTheBreakIsThrownAway) {
+  WindowSession session;
+  ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
+  session.type("ab{Ctrl+Pause}x");
+  EXPECT_TRUE(session.wait_for_picture(mode_12, 5000ms, [](const ModePicture& picture) {
+    return shows_screen(picture, {{1, std::string(instructions.substr(0, 80))},
+                                  {2, std::string(instructions.substr(80))},
+                                  {3, ">ab*Break*"},
+                                  {4, std::string(hit_any_key)}});
+  })) << session.screen_text(mode_12);
+  EXPECT_FALSE(session.wait_exit(500ms)) << "the key behind the break ended the wait";
+  EXPECT_EQ(session.answer_key_wait(5000ms), 0);
+}
+
 // On a layout where AltGr types characters, AltGr with a key is typing: on
 // the German layout AltGr+Q is "@" and AltGr+7 "{". Left Alt with a letter
 // stays Alt, which types nothing.

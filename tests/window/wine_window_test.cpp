@@ -20,8 +20,14 @@ using test_support::file_text;
 // Wine starts slower than the Linux build: its first window takes seconds.
 constexpr Milliseconds wine_start = 60000ms;
 
+// The Windows program under Wine, with the streams and arguments given.
+ProgramSetup under_wine(ProgramSetup setup = {}) {
+  setup.program = MIND_NUDGE_WINE_PROGRAM;
+  return setup;
+}
+
 TEST(WineWindow, ShowsTheTitlePixelForPixelThenTheInstructions) {
-  WindowSession session;
+  WindowSession session(under_wine());
   ASSERT_TRUE(session.wait_for_picture(mode_7, wine_start, shows_title))
       << session.screen_text(mode_7);
   const std::optional<Capture> captured = session.capture();
@@ -33,7 +39,7 @@ TEST(WineWindow, ShowsTheTitlePixelForPixelThenTheInstructions) {
 }
 
 TEST(WineWindow, AWholeGameAnsweredByKeysEndsWithZero) {
-  WindowSession session;
+  WindowSession session(under_wine());
   ASSERT_TRUE(session.wait_for_picture(mode_7, wine_start, shows_title));
   ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
   session.type("d\n");
@@ -47,7 +53,7 @@ TEST(WineWindow, AWholeGameAnsweredByKeysEndsWithZero) {
 }
 
 TEST(WineWindow, CtrlBreakStopsAtTheCursorAndWaitsForAKey) {
-  WindowSession session;
+  WindowSession session(under_wine());
   ASSERT_TRUE(session.wait_for_picture(mode_7, wine_start, shows_title));
   ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
   session.type("ab{Ctrl+Pause}");
@@ -62,18 +68,18 @@ TEST(WineWindow, CtrlBreakStopsAtTheCursorAndWaitsForAKey) {
 
 TEST(WineWindow, PipedAnswersPlayOneGameAndTheirEndIsReported) {
   {
-    WindowSession session(with_streams(Stream::pipe, Stream::pipe, "d\nq\n"));
+    WindowSession session(under_wine(with_streams(Stream::pipe, Stream::pipe, "d\nq\n")));
     EXPECT_EQ(session.wait_exit(wine_start), 0);
     EXPECT_EQ(session.program().output(), "");
   }
-  WindowSession session(with_streams(Stream::pipe, Stream::pipe, ""));
+  WindowSession session(under_wine(with_streams(Stream::pipe, Stream::pipe, "")));
   EXPECT_EQ(session.wait_exit(wine_start), 1);
   EXPECT_NE(session.program().output().find("Input past end of file"), std::string::npos)
       << session.program().output();
 }
 
 TEST(WineWindow, ClosingTheWindowEndsWithZero) {
-  WindowSession session;
+  WindowSession session(under_wine());
   ASSERT_TRUE(session.wait_for_picture(mode_7, wine_start, shows_title));
   ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
   session.request_close();
@@ -86,7 +92,7 @@ TEST(WineWindow, OneGameAddsOneLineToTheRecord) {
   ProgramSetup setup;
   // Wine's drive Z: is the Linux file system's root.
   setup.arguments = {"--unpaced", "--record=Z:" + record};
-  WindowSession session(setup);
+  WindowSession session(under_wine(setup));
   ASSERT_TRUE(session.wait_for_picture(mode_7, wine_start, shows_title));
   ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
   session.type("u\n");

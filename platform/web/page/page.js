@@ -1,13 +1,16 @@
 // The page around the program: starts a fresh instance of the module, shows
-// its picture on the canvas at each animation frame it asks for, passes the
-// canvas's key-downs to it, plays its bell, and offers another start when it
-// has ended.
+// its picture on the canvas at each animation frame it asks for, passes it
+// the canvas's key-downs and, through mindNudge.key, those of the on-screen
+// keys (touch_keys.js), plays its bell, and offers another start when it has
+// ended.
 'use strict';
 
 (() => {
   const stage = document.getElementById('stage');
   const screen = document.getElementById('screen');
   const ended = document.getElementById('ended');
+  const wholeFactors = document.getElementById('whole');
+  wholeFactors.checked = new URLSearchParams(location.search).has('whole-factors');
   const context = screen.getContext('2d', { alpha: false });
   // The picture at its own size; the screen shows it scaled.
   const picture = document.createElement('canvas');
@@ -28,7 +31,7 @@
     exitCode: null,
     problem: null,    // why the program could not start
   };
-  window.mindNudge = { stats, start };
+  window.mindNudge = { stats, start, key: deliverKey, keyDown };
 
   let program = null;  // the running instance of the module
   let framePending = false;
@@ -37,17 +40,17 @@
 
   // --- The picture ---
 
-  // The largest whole factor of 640 x 480 that fits (device pixels), or, in
-  // full screen and in a small page, the largest 4:3 size that fits. Whole
-  // factors of the picture are drawn crisp by the browser; others get a
-  // whole-factor prescale here and one bilinear step in the browser.
+  // The largest 4:3 size that fits (device pixels), or with the whole-factors
+  // setting the largest whole factor of 640 x 480 that fits (scaled down when
+  // none does). Whole factors of the picture are drawn crisp by the browser;
+  // others get a whole-factor prescale here and one bilinear step in the browser.
   function layout() {
     const ratio = window.devicePixelRatio || 1;
     const width = stage.clientWidth * ratio;
     const height = stage.clientHeight * ratio;
     const fit = Math.min(width / 640, height / 480);
     const whole = Math.floor(fit);
-    const factor = document.fullscreenElement || whole < 1 ? fit : whole;
+    const factor = wholeFactors.checked && whole >= 1 ? whole : fit;
     const shownWidth = Math.max(1, Math.floor(640 * factor));
     const shownHeight = Math.max(1, Math.floor(480 * factor));
     const exactX = shownWidth / picture.width;
@@ -99,17 +102,25 @@
            (event.getModifierState('NumLock') ? 8 : 0) | (event.getModifierState('AltGraph') ? 16 : 0);
   }
 
-  function keyDown(event) {
-    if (!program || !ended.hidden) return;
-    const code = event.code.slice(0, 31);
+  // One key-down for the program, from the keyboard or the on-screen keys:
+  // its KeyboardEvent.code, the code point the layout gives (0 for none) and
+  // the modifier bits. The program's answer: bit 1 keeps the browser's own
+  // action, bit 2 toggles full screen; 0 when no program takes keys.
+  function deliverKey(code, character, modifierBits) {
+    if (!program || !ended.hidden) return 0;
+    code = code.slice(0, 31);
     const target = program._mn_key_code();
     for (let i = 0; i < code.length; i++) program.HEAPU8[target + i] = code.charCodeAt(i) & 0x7f;
     program.HEAPU8[target + code.length] = 0;
-    const characters = [...event.key];
-    const character = characters.length === 1 ? characters[0].codePointAt(0) : 0;
     stats.keyAt = performance.now();
     stats.keyFramesDrawn = stats.framesDrawn;
-    const answer = program._mn_key_down(character, modifiers(event));
+    return program._mn_key_down(character, modifierBits);
+  }
+
+  function keyDown(event) {
+    const characters = [...event.key];
+    const character = characters.length === 1 ? characters[0].codePointAt(0) : 0;
+    const answer = deliverKey(event.code, character, modifiers(event));
     if (answer & 1) event.preventDefault();
     if (answer & 2) toggleFullScreen();
   }
@@ -207,7 +218,9 @@
   stage.addEventListener('click', () => { if (ended.hidden) screen.focus(); });
   document.getElementById('again').addEventListener('click', start);
   document.getElementById('full').addEventListener('click', toggleFullScreen);
-  window.addEventListener('resize', layout);
+  // The stage changes size with the page, the hint's lines and the on-screen keys.
+  new ResizeObserver(() => layout()).observe(stage);
+  wholeFactors.addEventListener('change', () => { layout(); screen.focus(); });
   document.addEventListener('fullscreenchange', layout);
   layout();
   start();

@@ -1,0 +1,262 @@
+// The page on a phone and at every size: the on-screen keys tapped through
+// Chromium's touch emulation, the device keyboard's text input, the canvas
+// filling its space at 4:3 (crisp at whole factors), the whole-factors
+// setting, the break's short delay and the favicon.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { headlessFrames, serve, launch, openGame, poll, sleep } = require('./support.js');
+
+const block = String.fromCharCode(219);  // the overwrite cursor over a blank cell
+const hitAnyKey = 'Hit any key to return to system';
+// What a walk changes from one game to the next (as in web.test.js).
+const walkParts = [[470, 470, 40, 440], [0, 639, 192, 223]];
+
+let frames;
+let server;
+let browser;
+
+test.before(async () => {
+  frames = headlessFrames();
+  server = await serve();
+  browser = await launch();
+});
+
+test.after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+// A phone's screen: touch, three device pixels to the CSS pixel.
+const phone = (width, height) => (page) =>
+  page.setViewport({ width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+
+// Runs `body` on a fresh page of the game at `path`, set up by `prepare`; the
+// page must raise no script error.
+async function withGame(prepare, body, path = '') {
+  const game = await openGame(browser, server.url + path, frames, prepare);
+  try {
+    await body(game);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.page.close();
+  }
+}
+
+const tap = (game, name) => game.page.tap(`#touch-keys button[aria-label="${name}"]`);
+
+// Taps the letters of `answer` and Enter on the on-screen keys.
+async function tapAnswer(game, answer) {
+  for (const letter of answer) await tap(game, letter);
+  await tap(game, 'Enter');
+}
+
+// Where the canvas is shown and how, with the stage it is laid out in.
+const canvasLayout = (game) => game.page.evaluate(() => {
+  const screen = document.getElementById('screen');
+  const stage = document.getElementById('stage');
+  const box = screen.getBoundingClientRect();
+  return {
+    left: box.left, top: box.top, width: box.width, height: box.height,
+    pageWidth: innerWidth, pageHeight: innerHeight, stageWidth: stage.clientWidth, stageHeight: stage.clientHeight,
+    prescale: `${screen.dataset.scaleX}x${screen.dataset.scaleY}`,
+    smooth: screen.classList.contains('smooth'),
+  };
+});
+
+// The canvas fills the stage's width or height at 4:3, centred, inside it.
+function fillsStage(shown) {
+  const fitsWidth = Math.abs(shown.width - shown.stageWidth) < 1;
+  const fitsHeight = Math.abs(shown.height - shown.stageHeight) < 1;
+  return (fitsWidth || fitsHeight) && shown.width <= shown.stageWidth + 0.5 &&
+         shown.height <= shown.stageHeight + 0.5 && Math.abs(shown.width * 3 - shown.height * 4) < 4;
+}
+
+test('on a phone, upright and sideways: the keys, the canvas filling its space, the whole hint, no scrolling', async () => {
+  for (const [width, height] of [[390, 844], [844, 390]]) {
+    await withGame(phone(width, height), async (game) => {
+      await game.waitForFrame('title');
+      const shown = await canvasLayout(game);
+      assert.ok(fillsStage(shown), JSON.stringify(shown));
+      if (width < height) assert.ok(Math.abs(shown.width - width) < 1, `portrait: ${shown.width} of ${width}`);
+      const page = await game.page.evaluate(() => {
+        const inView = (element) => {
+          const box = element.getBoundingClientRect();
+          return box.left >= 0 && box.top >= 0 && box.right <= innerWidth + 0.5 && box.bottom <= innerHeight + 0.5;
+        };
+        const hint = document.getElementById('hint');
+        const keys = document.getElementById('touch-keys');
+        window.scrollBy(0, 300);
+        const body = getComputedStyle(document.body);
+        return {
+          keys: keys.hidden ? 0 : keys.querySelectorAll('button').length,
+          keysInView: [...keys.querySelectorAll('button')].every(inView),
+          hintInView: inView(hint) && [...hint.querySelectorAll('button, label')].every(inView),
+          hintCut: hint.scrollWidth > hint.clientWidth || hint.scrollHeight > hint.clientHeight,
+          canvasAboveKeys: document.getElementById('screen').getBoundingClientRect().bottom <=
+                           keys.getBoundingClientRect().top + 0.5,
+          scrolls: document.scrollingElement.scrollHeight > innerHeight ||
+                   document.scrollingElement.scrollWidth > innerWidth || window.scrollY !== 0,
+          touchAction: body.touchAction,
+          userSelect: body.userSelect,
+        };
+      });
+      assert.deepEqual(page, {
+        keys: 9, keysInView: true, hintInView: true, hintCut: false, canvasAboveKeys: true,
+        scrolls: false, touchAction: 'manipulation', userSelect: 'none',
+      }, `${width} x ${height}`);
+    });
+  }
+});
+
+test('a whole game played by tapping the on-screen keys, a second game and the end', () =>
+  withGame(phone(390, 844), async (game) => {
+    await game.waitForFrame('instructions');  // after the title's pause
+    await tap(game, 'U');
+    await game.waitForText(3, '>U' + block);
+    await tap(game, 'Backspace');
+    await game.waitForText(3, '>' + block);
+    await tapAnswer(game, 'D');
+    await game.waitForFrame('replay', walkParts, 30000);
+    assert.match(await game.text(14), /^You (Win|Lose)!( |$)/);
+    // The taps leave the focus where it was.
+    assert.equal(await game.page.evaluate(() => document.activeElement.id), 'screen');
+    await tapAnswer(game, 'P');
+    await game.waitForFrame('title');
+    await game.waitForFrame('instructions');
+    await tapAnswer(game, 'U');
+    await game.waitForFrame('replay', walkParts, 30000);
+    await tapAnswer(game, 'Q');
+    assert.equal((await game.waitForEnd()).exitCode, 0);
+  }));
+
+test('the on-screen hold takes the next letter, and the on-screen Ctrl+Break stops the game', () =>
+  withGame(phone(844, 390), async (game) => {
+    await game.waitForFrame('instructions');
+    await tap(game, 'Hold (Pause)');
+    await tap(game, 'U');  // ends the hold, typing nothing
+    await tap(game, 'D');
+    await game.waitForText(3, '>D' + block);
+    await tap(game, 'Ctrl+Break');
+    await game.waitForText(3, '>D*Break*');
+    await game.waitForText(4, hitAnyKey);
+    // Keys in the key wait's first moments are thrown away: tap until one ends it.
+    const stats = await poll('the end after a tap', async () => {
+      await tap(game, 'Q');
+      return game.stats();
+    }, (seen) => seen.exitCode !== null, 10000);
+    assert.equal(stats.exitCode, 0);
+  }));
+
+test('an answer typed through the device keyboard\'s text input', () =>
+  withGame(phone(390, 844), async (game) => {
+    await game.waitForFrame('instructions');
+    await tap(game, 'Device keyboard');
+    assert.equal(await game.page.evaluate(() => document.activeElement.id), 'typing');
+    // A phone's keyboard sends its letters as text, with no key code.
+    await game.page.keyboard.sendCharacter('u');
+    await game.waitForText(3, '>u' + block);
+    await game.page.$eval('#typing', (field) => field.dispatchEvent(
+      new KeyboardEvent('keydown', { key: 'Unidentified', keyCode: 229, bubbles: true })));
+    await game.page.keyboard.sendCharacter('d');
+    await game.waitForText(3, '>ud' + block);  // the key without a code typed nothing
+    await game.page.keyboard.sendCharacter('P q');
+    await game.waitForText(3, '>udP q' + block);
+    // A word it composes is typed once, when it is committed.
+    const ime = await game.page.createCDPSession();
+    await ime.send('Input.imeSetComposition', { text: 'w', selectionStart: 1, selectionEnd: 1 });
+    await ime.send('Input.imeSetComposition', { text: 'wo', selectionStart: 2, selectionEnd: 2 });
+    await sleep(200);
+    assert.equal(await game.text(3), '>udP q' + block, 'typed while still composing');
+    await ime.send('Input.insertText', { text: 'wo' });
+    await game.waitForText(3, '>udP qwo' + block);
+    // Its Backspace and Enter come as keys.
+    for (let i = 0; i < 6; i++) await game.page.keyboard.press('Backspace');
+    await game.waitForText(3, '>u' + block);
+    assert.equal(await game.page.$eval('#typing', (field) => field.value), '');
+    await game.page.keyboard.press('Enter');
+    await game.waitForFrame('replay', walkParts, 30000);
+    await tap(game, 'Device keyboard');  // and away again
+    assert.equal(await game.page.evaluate(() => document.activeElement.id), 'screen');
+  }));
+
+// Ctrl+Pause, then "x" `delay` ms later, both from the page's own timers so
+// that the delay holds under load; the "x" comes within the end's short pause.
+for (const delay of [0, 25, 50]) {
+  test(`a key ${delay} ms after Ctrl+Pause is thrown away and the key wait goes on`, () =>
+    withGame(async () => {}, async (game) => {
+      await game.waitForFrame('title');
+      await game.press('Shift');
+      await game.waitForFrame('instructions');
+      await game.type('ab');
+      await game.waitForText(3, '>ab' + block);
+      await game.page.evaluate((ms) => new Promise((resolve) => {
+        const screen = document.getElementById('screen');
+        screen.dispatchEvent(new KeyboardEvent('keydown', { code: 'Pause', key: 'Pause', ctrlKey: true }));
+        setTimeout(() => {
+          screen.dispatchEvent(new KeyboardEvent('keydown', { code: 'KeyX', key: 'x' }));
+          resolve();
+        }, ms);
+      }), delay);
+      await game.waitForText(3, '>ab*Break*');
+      await game.waitForText(4, hitAnyKey);
+      await sleep(300);
+      assert.equal((await game.stats()).exitCode, null, 'the key behind the break ended the page');
+      await game.type('y');
+      assert.equal((await game.waitForEnd()).exitCode, 0);
+    }));
+}
+
+test('the picture fills the page at 4:3 at every size, crisp where the factor is whole', () =>
+  withGame(async () => {}, async (game) => {
+    await game.waitForFrame('title');
+    await game.press('Shift');
+    await game.waitForFrame('instructions');
+    // The hint's height in a page 1400 wide, for a stage of 1400 x 960 below.
+    await game.page.setViewport({ width: 1400, height: 1000 });
+    const hint = await game.page.$eval('#hint', (element) => element.offsetHeight);
+    const sizes = [
+      { width: 1366, height: 768, smooth: true },
+      { width: 1001, height: 701, smooth: true },
+      { width: 500, height: 400, smooth: true },
+      // Twice 640 x 480, drawn crisp.
+      { width: 1400, height: 960 + hint, smooth: false, shown: [1280, 960] },
+    ];
+    for (const size of sizes) {
+      await game.page.setViewport({ width: size.width, height: size.height });
+      const shown = await poll(`the layout at ${size.width} x ${size.height}`, () => canvasLayout(game),
+                               (seen) => seen.pageWidth === size.width && seen.pageHeight === size.height &&
+                                         fillsStage(seen), 5000);
+      assert.equal(shown.smooth, size.smooth, JSON.stringify(shown));
+      if (size.shown) {
+        assert.deepEqual([shown.width, shown.height, shown.prescale], [...size.shown, '1x1']);
+      }
+      await game.waitForFrame('instructions');  // redrawn at the new size
+    }
+  }));
+
+test('the whole-factors setting, asked for in the address, keeps whole factors', () =>
+  withGame(async (page) => page.setViewport({ width: 1366, height: 768 }), async (game) => {
+    await game.waitForFrame('title');
+    await game.press('Shift');
+    await game.waitForFrame('instructions');
+    assert.equal(await game.page.$eval('#whole', (box) => box.checked), true);
+    const whole = await canvasLayout(game);
+    assert.deepEqual([whole.width, whole.height, whole.smooth], [640, 480, false]);
+    await game.page.click('#whole');
+    const filled = await poll('the picture to fill', () => canvasLayout(game), fillsStage, 5000);
+    assert.ok(filled.width > 640 && filled.smooth, JSON.stringify(filled));
+    assert.equal(await game.page.evaluate(() => document.activeElement.id), 'screen');
+  }, '?whole-factors'));
+
+test('the favicon is the game\'s icon, 32 x 32', () =>
+  withGame(async () => {}, async (game) => {
+    const icon = await game.page.evaluate(async () => {
+      const link = document.querySelector('link[rel="icon"]');
+      const response = await fetch(link.href);
+      const image = await createImageBitmap(await response.blob());
+      return { type: response.headers.get('content-type'), width: image.width, height: image.height };
+    });
+    assert.deepEqual(icon, { type: 'image/png', width: 32, height: 32 });
+  }));
