@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/framebuffer.h"
-#include "platform/sdl/picture_layout.h"
+#include "platform/picture_layout.h"
 
 namespace platform::sdl {
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/backend.h"
+#include "platform/presentation_nudge.h"
 #include "platform/sdl/bell.h"
 #include "platform/sdl/console.h"
 #include "platform/sdl/display_stall.h"
@@ -17,10 +18,10 @@
 #include "platform/sdl/kernel_random.h"
 #include "platform/sdl/main_wake.h"
 #include "platform/sdl/signals.h"
-#include "platform/sdl/ticker.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/window_title.h"
 #include "platform/sdl/x11_errors.h"
+#include "platform/ticker.h"
 
 namespace platform::sdl {
 namespace {
@@ -100,22 +101,13 @@ class SdlBackend final : public Backend {
   bool stdout_console_;
   bool stdout_terminal_;
   Ticker ticker_;
-  std::chrono::steady_clock::time_point last_nudge_;
+  PresentationNudge nudge_;
   WakePipe stdin_wake_;
   OutputStream stdout_{STDOUT_FILENO, false};
 };
 
-// The walk draws without waiting, or between waits for its paced steps, and
-// reads the clock at every step: from there the main thread is asked to look
-// at the picture, at most once a tick's time. Once the picture moves, the main
-// thread presents it at every display refresh on its own; this only wakes it
-// when the picture had stood still.
 void SdlBackend::nudge_presentation() {
-  if (!display_open_) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (now - last_nudge_ < tick_offset(1)) return;
-  last_nudge_ = now;
-  request_presentation();
+  if (display_open_ && nudge_.due()) request_presentation();
 }
 
 StdinRead SdlBackend::read_stdin(char* into, size_t size, uint32_t seen) {

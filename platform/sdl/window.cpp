@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/picture_layout.h"
 #include "platform/sdl/library_messages.h"
-#include "platform/sdl/picture_layout.h"
 #include "platform/sdl/window_look.h"
 
 namespace platform::sdl {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/sdl/picture_layout.h"
+#include "platform/picture_layout.h"
 
 namespace platform::sdl {
 

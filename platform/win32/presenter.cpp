@@ -8,9 +8,6 @@
 namespace platform::win32 {
 namespace {
 
-using sdl::PictureLayout;
-using sdl::Size;
-
 // A bitmap of the window's client size that GDI draws from and this code
 // writes into directly.
 bool size_bitmap(Presenter& presenter, HWND window, int width, int height) {
@@ -96,7 +93,7 @@ bool present_if_changed(Presenter& presenter, HWND window, Fit fit) {
   whole = whole || presenter.redraw || !presenter.shown_version;
   const Picture& picture = presenter.copy;
   const PictureLayout layout =
-      sdl::layout_picture({client.right, client.bottom}, {picture.width, picture.height}, fit);
+      layout_picture({client.right, client.bottom}, {picture.width, picture.height}, fit);
   if (set_scale(presenter.scaled, picture.width, picture.height, layout.target.width,
                 layout.target.height))
     whole = true;

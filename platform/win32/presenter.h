@@ -11,12 +11,10 @@
 #include <vector>
 
 #include "platform/framebuffer.h"
-#include "platform/sdl/picture_layout.h"
+#include "platform/picture_layout.h"
 #include "platform/win32/scaled_picture.h"
 
 namespace platform::win32 {
-
-using sdl::Fit;
 
 struct Presenter {
   Picture copy;

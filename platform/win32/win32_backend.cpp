@@ -11,7 +11,8 @@
 #include <thread>
 
 #include "platform/backend.h"
-#include "platform/sdl/ticker.h"
+#include "platform/presentation_nudge.h"
+#include "platform/ticker.h"
 #include "platform/win32/bell.h"
 #include "platform/win32/console.h"
 #include "platform/win32/console_control.h"
@@ -59,7 +60,6 @@ class Win32Backend final : public Backend {
         stdin_(GetStdHandle(STD_INPUT_HANDLE)),
         stdout_console_(is_console(GetStdHandle(STD_OUTPUT_HANDLE))),
         stdout_terminal_(is_terminal(GetStdHandle(STD_OUTPUT_HANDLE))) {
-    if (display_open_) ticker_.after_tick = request_presentation;
     if (!is_console(stdin_)) start_input_reader(input_, stdin_);
   }
 
@@ -67,8 +67,12 @@ class Win32Backend final : public Backend {
   bool can_show(int width, int height) override {
     return display_open_ && width > 0 && height > 0 && width <= max_width && height <= max_height;
   }
-  void start_ticks() override { sdl::start_ticker(ticker_); }
-  TimeOfDay time_of_day() override { return local_time_of_day(clock_); }
+  void start_ticks() override { start_ticker(ticker_); }
+  void stop_ticks() override { stop_ticker(ticker_); }
+  TimeOfDay time_of_day() override {
+    nudge_presentation();
+    return local_time_of_day(clock_);
+  }
   void bell() override { ring_bell(bell_); }
   void set_title(const std::string& title) override {
     if (display_open_) request_title(title);
@@ -78,6 +82,8 @@ class Win32Backend final : public Backend {
   bool stdout_is_terminal() override { return stdout_terminal_; }
   void write_stdout(uint8_t byte) override { write_report_byte(stdout_, byte); }
   StdinRead read_stdin(char* into, size_t size, uint32_t seen) override {
+    // What was drawn before the read is shown at once, as before a wait.
+    if (display_open_) request_presentation();
     return read_input(input_, into, size, seen);
   }
   // What was drawn before a wait is shown at once, not at the main thread's
@@ -86,6 +92,10 @@ class Win32Backend final : public Backend {
     if (display_open_) request_presentation();
     sleep_until_woken(seen);
   }
+  void wait_until(uint32_t seen, uint64_t deadline) override {
+    nudge_presentation();
+    sleep_until_woken_or(seen, deadline);
+  }
   void woken() override { wake_input_reader(input_); }
   // The system's cryptographic generator.
   bool random_bytes(uint8_t* into, size_t count) override {
@@ -93,16 +103,21 @@ class Win32Backend final : public Backend {
                            BCRYPT_USE_SYSTEM_PREFERRED_RNG) == 0;
   }
 
-  void stop() { sdl::stop_ticker(ticker_); }
+  void stop() { end_ticker(ticker_); }
 
  private:
+  void nudge_presentation() {
+    if (display_open_ && nudge_.due()) request_presentation();
+  }
+
   bool display_open_;
   LocalClock clock_;
   Bell& bell_;
   HANDLE stdin_;
   bool stdout_console_;
   bool stdout_terminal_;
-  sdl::Ticker ticker_;
+  Ticker ticker_;
+  PresentationNudge nudge_;
   InputReader input_;
   OutputStream stdout_{GetStdHandle(STD_OUTPUT_HANDLE), false};
 };

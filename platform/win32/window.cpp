@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "platform/backend.h"
-#include "platform/sdl/picture_layout.h"
+#include "platform/picture_layout.h"
 #include "platform/win32/key_messages.h"
 #include "platform/win32/presenter.h"
 
@@ -19,7 +19,7 @@ constexpr wchar_t window_class[] = L"MindNudge";
 constexpr UINT wake_message = WM_APP + 1;
 constexpr int icon_resource = 1;
 // Below this the text is unreadable and a field mark disappears.
-constexpr sdl::Size smallest_client{320, 240};
+constexpr Size smallest_client{320, 240};
 constexpr DWORD windowed_style = WS_OVERLAPPEDWINDOW;
 constexpr auto refresh_period = std::chrono::microseconds(16'667);
 
@@ -36,8 +36,10 @@ struct WindowState {
 
 WindowState state;
 
+// The picture fills the window at 4:3, in full screen too, unless whole
+// factors were asked for.
 Fit picture_fit() {
-  return state.full_screen && !state.whole_factors ? Fit::fill : Fit::whole_factors;
+  return state.whole_factors ? Fit::whole_factors : Fit::fill;
 }
 
 std::wstring wide_from_utf8(const std::string& text) {
@@ -49,7 +51,7 @@ std::wstring wide_from_utf8(const std::string& text) {
 }
 
 // The window's outer size for a client area of `client`.
-SIZE outer_size(sdl::Size client, DWORD style) {
+SIZE outer_size(Size client, DWORD style) {
   RECT rect{0, 0, client.width, client.height};
   AdjustWindowRectEx(&rect, style, FALSE, 0);
   return {rect.right - rect.left, rect.bottom - rect.top};
@@ -159,11 +161,11 @@ bool register_class() {
 }
 
 // The client size at start: the largest whole factor that fits the work area.
-sdl::Size initial_client_size() {
+Size initial_client_size() {
   RECT work{};
   if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return {640, 480};
   const SIZE frame = outer_size({0, 0}, windowed_style);
-  return sdl::initial_window_size(
+  return initial_window_size(
       {work.right - work.left - frame.cx, work.bottom - work.top - frame.cy});
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless.h"
-#include "platform/sdl/picture_layout.h"
+#include "platform/picture_layout.h"
 #include "platform/sdl/presenter.h"
 
 namespace platform::sdl {

@@ -1,4 +1,4 @@
-#include "platform/sdl/ticker.h"
+#include "platform/ticker.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,10 @@
 // Where the picture goes in the window and how it is scaled: filling, the
 // largest 4:3 picture the area holds; or, by whole factors, 640k x 480k
 // pixels for the largest whole k, scaled down keeping 4:3 when the area is
-// smaller than 640 x 480. Either way centred on black. Pure arithmetic, no SDL.
+// smaller than 640 x 480. Either way centred on black. Pure arithmetic, shared by the backends that
+// draw into a window.
 
-namespace platform::sdl {
+namespace platform {
 
 struct Size {
   int width = 0;
@@ -50,4 +51,4 @@ inline Size initial_window_size(Size usable) {
 // How a picture of `source` pixels is shown in a window of `window` pixels.
 PictureLayout layout_picture(Size window, Size source, Fit fit = Fit::whole_factors);
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -12,9 +12,7 @@
 
 #include "platform/pc_timer.h"
 
-namespace platform::sdl {
-
-using platform::tick_offset;
+namespace platform {
 
 struct Ticker {
   std::mutex lock;
@@ -38,4 +36,4 @@ void stop_ticker(Ticker& ticker);
 // Stops the ticks for good and waits for the thread; harmless when never started.
 void end_ticker(Ticker& ticker);
 
-}  // namespace platform::sdl
+}  // namespace platform

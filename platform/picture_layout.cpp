@@ -1,8 +1,8 @@
-#include "platform/sdl/picture_layout.h"
+#include "platform/picture_layout.h"
 
 #include <algorithm>
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 constexpr Size unit{640, 480};
@@ -30,4 +30,4 @@ PictureLayout layout_picture(Size window, Size source, Fit fit) {
   return layout;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -1,8 +1,8 @@
-#include "platform/sdl/ticker.h"
+#include "platform/ticker.h"
 
 #include "platform/backend.h"
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -73,4 +73,4 @@ void end_ticker(Ticker& ticker) {
   if (ticker.thread.joinable()) ticker.thread.join();
 }
 
-}  // namespace platform::sdl
+}  // namespace platform
