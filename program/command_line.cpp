@@ -1,7 +1,10 @@
 #include "program/command_line.h"
 
 #include <charconv>
+#include <optional>
 #include <string_view>
+
+#include "services/record/record_format.h"
 
 namespace program {
 namespace {
@@ -83,15 +86,42 @@ std::string set_walk_pace(CommandLine& command_line, int pace) {
 std::string ask_unpaced(CommandLine& command_line, std::string_view) {
   return set_walk_pace(command_line, 0);
 }
-std::string ask_pace(CommandLine& command_line, std::string_view value) {
-  unsigned pace = 0;
+// A count from 1 to `highest`, written with digits only.
+std::optional<int> count_up_to(std::string_view value, int highest) {
+  unsigned count = 0;
   const char* end = value.data() + value.size();
-  const auto [stop, fault] = std::from_chars(value.data(), end, pace);
-  if (value.empty() || fault != std::errc{} || stop != end || pace < 1 ||
-      pace > static_cast<unsigned>(clock_random::max_pace))
+  const auto [stop, fault] = std::from_chars(value.data(), end, count);
+  if (value.empty() || fault != std::errc{} || stop != end || count < 1 ||
+      count > static_cast<unsigned>(highest))
+    return {};
+  return static_cast<int>(count);
+}
+
+std::string ask_pace(CommandLine& command_line, std::string_view value) {
+  const std::optional<int> pace = count_up_to(value, clock_random::max_pace);
+  if (!pace)
     return quoted(value) + " is not a whole number of steps from 1 to " +
            std::to_string(clock_random::max_pace);
-  return set_walk_pace(command_line, static_cast<int>(pace));
+  return set_walk_pace(command_line, *pace);
+}
+
+std::string declare_session(CommandLine& command_line, std::string_view value) {
+  const std::optional<int> games = count_up_to(value, record::longest_session);
+  if (!games)
+    return quoted(value) + " is not a whole number of games from 1 to " +
+           std::to_string(record::longest_session);
+  command_line.session_games = *games;
+  return {};
+}
+std::string choose_random_source(CommandLine& command_line, std::string_view value) {
+  if (value == "clock") {
+    command_line.random_source = clock_random::RandomSource::generator;
+  } else if (value == "kernel") {
+    command_line.random_source = clock_random::RandomSource::kernel;
+  } else {
+    return quoted(value) + " is not a random source: say clock or kernel";
+  }
+  return {};
 }
 
 constexpr Option options[] = {
@@ -101,6 +131,9 @@ constexpr Option options[] = {
      "in full screen, enlarge by whole factors only"},
     {"pace", "", true, ask_pace, "N", "run the walk at N steps a second (1 to 1000000)"},
     {"unpaced", "", false, ask_unpaced, "", "run the walk as fast as it goes, on the fine clock"},
+    {"random", "", true, choose_random_source, "SOURCE",
+     "draw each step from clock (the default) or kernel"},
+    {"session", "", true, declare_session, "N", "declare the next N games (1 to 1000) one session"},
     {"record", "", true, set_record_file, "FILE", "keep the record of finished games in FILE"},
     {"no-record", "", false, set_no_record, "", "keep no record of this session's games"},
     {"stats", "", false, ask_stats, "", "compare the recorded games with chance, and exit"},
@@ -116,6 +149,8 @@ std::string conflict(const CommandLine& command_line, bool record_named, bool re
   if (stats && record_refused)
     return "option --stats reads the record: it cannot go with --no-record";
   if (!stats && !command_line.chart_file.empty()) return "option --chart goes with --stats";
+  if (stats && command_line.session_games != 0)
+    return "option --session declares games to play: it cannot go with --stats";
   return {};
 }
 

@@ -11,12 +11,23 @@
 #include "program/command_line.h"
 #include "program/stats_command.h"
 #include "services/clock_random/pace.h"
+#include "services/clock_random/random_source.h"
 #include "services/lifecycle/lifecycle.h"
+#include "services/record/record.h"
 
 namespace {
 
 // Exit code of a refused command line.
 constexpr int usage_error = 2;
+
+// The games that --session declares; 0 when it declares none.
+int session_games = 0;
+
+// The program thread: the session's declaration goes first, then the game.
+void run_program() {
+  if (session_games != 0) record::declare_session(session_games);
+  lifecycle::program_start(game::module());
+}
 
 }  // namespace
 
@@ -45,6 +56,8 @@ int main(int argc, char** argv) {
                 static_cast<size_t>(desktop::window_icon_size * desktop::window_icon_size)),
       desktop::window_icon_size, read.command_line.whole_factors};
   clock_random::set_pace(read.command_line.pace);
+  clock_random::set_random_source(read.command_line.random_source);
   program::choose_record(read.command_line);
-  return platform::sdl::run([] { lifecycle::program_start(game::module()); });
+  session_games = read.command_line.session_games;
+  return platform::sdl::run(run_program);
 }
