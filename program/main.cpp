@@ -5,6 +5,7 @@
 
 #include "desktop/window_icon.h"
 #include "game/game.h"
+#include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/standard_streams.h"
 #include "platform/sdl/window_look.h"
@@ -24,8 +25,10 @@ constexpr int usage_error = 2;
 int session_games = 0;
 
 // The program thread: the session's declaration goes first, then the game.
+// Where no display opens, the start reports it and no game can be played, so
+// no session is declared.
 void run_program() {
-  if (session_games != 0) record::declare_session(session_games);
+  if (session_games != 0 && platform::start_display()) record::declare_session(session_games);
   lifecycle::program_start(game::module());
 }
 

@@ -10,6 +10,7 @@
 #include "services/record/record_format.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/window/game_screens.h"
+#include "tests/window/program_run.h"
 #include "tests/window/window_session.h"
 
 namespace window_test {
@@ -94,6 +95,17 @@ TEST(RecordWindow, ADeclaredSessionIsInTheRecordAndTheTitle) {
   EXPECT_EQ(played.game.session_id, declaration.declaration.session_id);
   EXPECT_EQ(played.game.session_length, 2);
   EXPECT_EQ(played.game.session_game, 1);
+}
+
+// Where no display opens, no game can be played: no session is declared.
+TEST(RecordWindow, NoSessionIsDeclaredWhereNoGameCanBePlayed) {
+  const test_support::TemporaryDirectory temporary("record_window");
+  const std::string record = temporary.path() + "/games.csv";
+  ProgramSetup setup = with_streams(Stream::null_device, Stream::pipe);
+  setup.arguments = {"--unpaced", "--session=3", "--record=" + record};
+  ProgramRun program(setup);
+  EXPECT_EQ(program.wait_exit(10000ms), 1);
+  EXPECT_FALSE(std::filesystem::exists(record)) << file_text(record);
 }
 
 }  // namespace
