@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 
 #include "services/clock_random/pace.h"
 #include "services/clock_random/random_source.h"
@@ -145,9 +145,13 @@ TEST_F(RecordSession, ADeclaredSessionIsRecordedBeforeItsFirstGameThenPracticeFo
   ASSERT_EQ(declared.sessions.size(), 1u);
   EXPECT_TRUE(declared.games.empty());
   const record::SessionDeclaration& declaration = declared.sessions[0];
-  EXPECT_TRUE(
-      std::regex_match(declaration.session_id, std::regex("20[0-9]{6}T[0-9]{6}-[0-9]+-9c1f07a2")))
-      << declaration.session_id;
+  // The local time to the second, the process id and the four random bytes.
+  const std::string& id = declaration.session_id;
+  const std::string digits = "0123456789";
+  EXPECT_EQ(id.find_first_not_of(digits), 8u) << id;
+  EXPECT_EQ(id.substr(8, 1), "T") << id;
+  EXPECT_EQ(id.find_first_not_of(digits, 9), 15u) << id;
+  EXPECT_EQ(id.substr(15), "-" + std::to_string(getpid()) + "-9c1f07a2");
   EXPECT_EQ(declaration.session_length, 2);
   EXPECT_EQ(declaration.pace, 9000);
   EXPECT_EQ(declaration.source, record::RandomSource::clock_generator);
