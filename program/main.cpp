@@ -5,6 +5,7 @@
 
 #include "desktop/window_icon.h"
 #include "game/game.h"
+#include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/standard_streams.h"
 #include "platform/sdl/window_look.h"
@@ -12,12 +13,25 @@
 #include "program/command_line.h"
 #include "program/stats_command.h"
 #include "services/clock_random/pace.h"
+#include "services/clock_random/random_source.h"
 #include "services/lifecycle/lifecycle.h"
+#include "services/record/record.h"
 
 namespace {
 
 // Exit code of a refused command line.
 constexpr int usage_error = 2;
+
+// The games that --session declares; 0 when it declares none.
+int session_games = 0;
+
+// The program thread: the session's declaration goes first, then the game.
+// Where no display opens, the start reports it and no game can be played, so
+// no session is declared.
+void run_program() {
+  if (session_games != 0 && platform::start_display()) record::declare_session(session_games);
+  lifecycle::program_start(game::module());
+}
 
 }  // namespace
 
@@ -46,6 +60,8 @@ int main(int argc, char** argv) {
                 static_cast<size_t>(desktop::window_icon_size * desktop::window_icon_size)),
       desktop::window_icon_size, read.command_line.whole_factors};
   clock_random::set_pace(read.command_line.pace);
+  clock_random::set_random_source(read.command_line.random_source);
   program::choose_record(read.command_line);
-  return platform::sdl::run([] { lifecycle::program_start(game::module()); });
+  session_games = read.command_line.session_games;
+  return platform::sdl::run(run_program);
 }

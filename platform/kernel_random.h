@@ -1,14 +1,14 @@
 #pragma once
-// The kernel's random bytes (getrandom), for platform::random_bytes.
+// The kernel's random bytes (getrandom), for a backend's platform::random_bytes.
 
 #include <cstddef>
 #include <cstdint>
 
-namespace platform::sdl {
+namespace platform {
 
 // Fills `into` with `count` bytes from the kernel's random source, waiting
 // only while the kernel has not yet gathered its first entropy at boot;
 // false when the kernel gives none.
 bool read_kernel_random(uint8_t* into, size_t count);
 
-}  // namespace platform::sdl
+}  // namespace platform
