@@ -6,11 +6,13 @@
 // of an unpaced step). Every game is recorded through the game's own record;
 // the figures are read back from it.
 //
-// Usage: game_simulation [--games=N] [--jobs=N] [--seed=N] [--record=FILE]
+// Usage: game_simulation [--games=N] [--jobs=N] [--seed=N] [--random=SOURCE] [--record=FILE]
 //   --games   how many games (default 10000)
 //   --jobs    how many processes play them, each its share, all appending to
 //             the one record (default 1)
 //   --seed    the seed of the player's choices, delays and the start time (default 1)
+//   --random  where the walk's draws come from: clock (the generator, the
+//             default) or kernel (the kernel's random bytes, as --random=kernel)
 //   --record  keep the record in FILE (default: a temporary file, removed)
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,8 +28,10 @@
 #include <vector>
 
 #include "game/game.h"
+#include "platform/kernel_random.h"
 #include "platform/platform.h"
 #include "services/clock_random/pace.h"
+#include "services/clock_random/random_source.h"
 #include "services/lifecycle/lifecycle.h"
 #include "services/record/chance.h"
 #include "services/record/record.h"
@@ -43,6 +47,7 @@ struct Settings {
   int games = 10'000;
   int jobs = 1;
   uint64_t seed = 1;
+  bool kernel = false;
   std::string record_file;
 };
 
@@ -55,6 +60,8 @@ bool read_settings(int argc, char** argv, Settings& settings) {
       settings.jobs = std::atoi(argv[i] + 7);
     } else if (argument.starts_with("--seed=")) {
       settings.seed = std::strtoull(argv[i] + 7, nullptr, 10);
+    } else if (argument == "--random=clock" || argument == "--random=kernel") {
+      settings.kernel = argument == "--random=kernel";
     } else if (argument.starts_with("--record=") && argument.size() > 9) {
       settings.record_file = argv[i] + 9;
     } else {
@@ -135,9 +142,13 @@ void print_figures(const std::vector<record::GameLine>& games) {
 }
 
 // Plays `games` games with the record in `record_file`.
-void play_games(int games, uint64_t seed, const std::string& record_file) {
+void play_games(int games, uint64_t seed, bool kernel, const std::string& record_file) {
   platform::headless::HeadlessBackend& backend = test_support::fresh_run();
   clock_random::set_pace(clock_random::default_pace);
+  if (kernel) {
+    clock_random::set_random_source(clock_random::RandomSource::kernel);
+    backend.take_random_bytes_from(platform::read_kernel_random);
+  }
   Player player{std::mt19937_64(seed), games};
   // The time of day runs with the virtual time, from a random moment.
   backend.run_clock_from(player.random() % microseconds_a_day);
@@ -155,7 +166,8 @@ bool play_in_jobs(const Settings& settings, const std::string& record_file) {
     const pid_t pid = fork();
     if (pid < 0) return false;
     if (pid == 0) {
-      play_games(games, settings.seed * 1000 + static_cast<uint64_t>(job), record_file);
+      play_games(games, settings.seed * 1000 + static_cast<uint64_t>(job), settings.kernel,
+                 record_file);
       _exit(0);
     }
     jobs.push_back(pid);
@@ -173,7 +185,9 @@ bool play_in_jobs(const Settings& settings, const std::string& record_file) {
 int main(int argc, char** argv) {
   Settings settings;
   if (!read_settings(argc, argv, settings)) {
-    std::fprintf(stderr, "usage: game_simulation [--games=N] [--seed=N] [--record=FILE]\n");
+    std::fprintf(stderr,
+                 "usage: game_simulation [--games=N] [--jobs=N] [--seed=N] [--random=SOURCE] "
+                 "[--record=FILE]\n");
     return 2;
   }
   std::string record_file = settings.record_file;
@@ -190,9 +204,10 @@ int main(int argc, char** argv) {
     rmdir(directory);
   }
   std::printf(
-      "%zu games in %d jobs, pace %d steps a second (0: unpaced), choices at random, "
-      "seed %llu\n",
+      "%zu games in %d jobs, pace %d steps a second (0: unpaced), draws of the %s, choices at "
+      "random, seed %llu\n",
       read.games.size(), settings.jobs, clock_random::default_pace,
+      settings.kernel ? "kernel's random bytes" : "clock-seeded generator",
       static_cast<unsigned long long>(settings.seed));
   if (!played || read.games.empty() || read.damaged_lines > 0) {
     std::fprintf(stderr, "game_simulation: the record holds %zu games and %d damaged lines\n",

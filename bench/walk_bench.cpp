@@ -1,5 +1,6 @@
 // The walk's cost side by side with the cost of the status line's 2,560 pixel
-// writes alone (20 cells of 8 x 16 pixels), on the headless backend.
+// writes alone (20 cells of 8 x 16 pixels), on the headless backend; and a
+// step's cost under the kernel's random source.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -7,8 +8,10 @@
 #include "game/game_state.h"
 #include "game/game_texts.h"
 #include "game/walk.h"
+#include "platform/kernel_random.h"
 #include "platform/platform.h"
 #include "services/clock_random/clock_random.h"
+#include "services/clock_random/random_source.h"
 #include "services/draw/draw.h"
 #include "services/screen/screen.h"
 #include "tests/support/fresh_run.h"
@@ -38,7 +41,7 @@ platform::TimeOfDay drifting_time() {
   return {h / 360000, h / 6000 % 60, h / 100 % 60, h % 100};
 }
 
-void field_screen() {
+platform::headless::HeadlessBackend& field_screen() {
   auto& backend = test_support::fresh_run();
   game::reset_variables();
   const platform::TimeOfDay time = drifting_time();
@@ -47,6 +50,7 @@ void field_screen() {
   screen::set_screen_mode(12);
   screen::clear_screen();
   draw::run_draw_commands(game::texts::field_drawing);
+  return backend;
 }
 
 void restart_walk() {
@@ -102,6 +106,19 @@ void BM_WalkStep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WalkStep);
+
+// The same under the kernel's source: each step's draw is 24 of the kernel's
+// random bits, fetched a buffer at a time.
+void BM_WalkStepKernelSource(benchmark::State& state) {
+  field_screen().take_random_bytes_from(platform::read_kernel_random);
+  restart_walk();
+  clock_random::set_random_source(clock_random::RandomSource::kernel);
+  for (auto _ : state) {
+    if (!game::walk_step()) restart_walk();
+  }
+  clock_random::set_random_source(clock_random::RandomSource::generator);
+}
+BENCHMARK(BM_WalkStepKernelSource);
 
 void BM_WholeWalk(benchmark::State& state) {
   field_screen();

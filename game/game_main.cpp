@@ -99,6 +99,7 @@ void record_game(bool won, int64_t steps) {
   game.end = v.position == 200.0f ? 200 : -200;
   game.won = won;
   game.steps = steps;
+  game.source = record::walk_source();
   record::game_finished(game);
 }
 

@@ -78,6 +78,10 @@ std::string write_file_replacing(const std::string& path, std::string_view bytes
 // Whether both paths name one existing file.
 bool same_file(const std::string& a, const std::string& b);
 
+// The process's number, as the system gives it: with the time it tells one
+// run of the program from another.
+long process_id();
+
 // A local date and time to the second.
 struct LocalDateTime {
   int year = 1970;

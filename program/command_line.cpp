@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "services/record/record_format.h"
+
 namespace program {
 namespace {
 
@@ -77,15 +79,40 @@ std::string set_unpaced(CommandLine& command_line, std::string_view) {
   command_line.pace = 0;
   return {};
 }
-std::string set_pace(CommandLine& command_line, std::string_view value) {
-  unsigned pace = 0;
+// A count from 1 to `highest`, written with digits only.
+std::optional<int> count_up_to(std::string_view value, int highest) {
+  unsigned count = 0;
   const char* end = value.data() + value.size();
-  const auto [stop, fault] = std::from_chars(value.data(), end, pace);
-  if (value.empty() || fault != std::errc{} || stop != end || pace < 1 ||
-      pace > static_cast<unsigned>(clock_random::max_pace))
+  const auto [stop, fault] = std::from_chars(value.data(), end, count);
+  if (value.empty() || fault != std::errc{} || stop != end || count < 1 ||
+      count > static_cast<unsigned>(highest))
+    return {};
+  return static_cast<int>(count);
+}
+std::string set_pace(CommandLine& command_line, std::string_view value) {
+  const std::optional<int> pace = count_up_to(value, clock_random::max_pace);
+  if (!pace)
     return quoted(value) + " is not a whole number of steps from 1 to " +
            std::to_string(clock_random::max_pace);
-  command_line.pace = static_cast<int>(pace);
+  command_line.pace = *pace;
+  return {};
+}
+std::string declare_session(CommandLine& command_line, std::string_view value) {
+  const std::optional<int> games = count_up_to(value, record::longest_session);
+  if (!games)
+    return quoted(value) + " is not a whole number of games from 1 to " +
+           std::to_string(record::longest_session);
+  command_line.session_games = *games;
+  return {};
+}
+std::string choose_random_source(CommandLine& command_line, std::string_view value) {
+  if (value == "clock") {
+    command_line.random_source = clock_random::RandomSource::generator;
+  } else if (value == "kernel") {
+    command_line.random_source = clock_random::RandomSource::kernel;
+  } else {
+    return quoted(value) + " is not a random source: say clock or kernel";
+  }
   return {};
 }
 std::string set_record_file(CommandLine& command_line, std::string_view file) {
@@ -137,6 +164,18 @@ constexpr Option options[] = {
      .setting = "pace",
      .apply = set_unpaced,
      .help = "run the walk as fast as it goes, on the fine clock"},
+    {.name = "random",
+     .value_name = "SOURCE",
+     .goes_with = {play},
+     .setting = "random",
+     .apply = choose_random_source,
+     .help = "draw each step from clock (the default) or kernel"},
+    {.name = "session",
+     .value_name = "N",
+     .goes_with = {play},
+     .setting = "session",
+     .apply = declare_session,
+     .help = "declare the next N games (1 to 1000) one session"},
     {.name = "record",
      .value_name = "FILE",
      .goes_with = {play, stats},

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "services/clock_random/pace.h"
+#include "services/clock_random/random_source.h"
 
 namespace program {
 
@@ -31,6 +32,8 @@ struct CommandLine {
   RecordChoice record = RecordChoice::default_file;
   std::string record_file;  // --record's file
   std::string chart_file;   // --chart's file; empty when no chart is asked for
+  int session_games = 0;    // --session's declared games; 0 when none are declared
+  clock_random::RandomSource random_source = clock_random::RandomSource::generator;
 };
 
 // The command line read, or the one-line reason it was refused.

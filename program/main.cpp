@@ -1,51 +1,27 @@
 // The process entry: reads the command line, then hands the game to the
 // start, which runs on the program thread beside the window.
-#include <cstdio>
 #include <span>
 
 #include "desktop/window_icon.h"
-#include "game/game.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/standard_streams.h"
 #include "platform/sdl/window_look.h"
-#include "program/checked_output.h"
-#include "program/command_line.h"
-#include "program/stats_command.h"
-#include "services/clock_random/pace.h"
-#include "services/lifecycle/lifecycle.h"
+#include "program/run_command.h"
 
 namespace {
 
-// Exit code of a refused command line.
-constexpr int usage_error = 2;
+int run_in_window(const program::CommandLine& command_line, void (*program)()) {
+  platform::sdl::window_look() = {
+      std::span(desktop::window_icon_pixels,
+                static_cast<size_t>(desktop::window_icon_size * desktop::window_icon_size)),
+      desktop::window_icon_size, command_line.whole_factors};
+  return platform::sdl::run(program);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   platform::sdl::open_missing_standard_streams();
-  const std::span<const char* const> arguments(argv + 1, static_cast<size_t>(argc - 1));
-  const program::CommandLineRead read = program::read_command_line(arguments);
-  if (!read.error.empty()) {
-    std::fprintf(stderr, "mind-nudge: %s\n%s\n", read.error.c_str(), program::usage_hint);
-    return usage_error;
-  }
-  switch (read.command_line.action) {
-    case program::CommandAction::help:
-      std::fputs(program::usage_text().c_str(), stdout);
-      return program::with_output_checked(0);
-    case program::CommandAction::version:
-      std::puts(program::version_text().c_str());
-      return program::with_output_checked(0);
-    case program::CommandAction::stats:
-      return program::with_output_checked(program::print_stats(read.command_line));
-    case program::CommandAction::play:
-      break;
-  }
-  platform::sdl::window_look() = {
-      std::span(desktop::window_icon_pixels,
-                static_cast<size_t>(desktop::window_icon_size * desktop::window_icon_size)),
-      desktop::window_icon_size, read.command_line.whole_factors};
-  clock_random::set_pace(read.command_line.pace);
-  program::choose_record(read.command_line);
-  return platform::sdl::run([] { lifecycle::program_start(game::module()); });
+  return program::run_command(std::span<const char* const>(argv + 1, static_cast<size_t>(argc - 1)),
+                              run_in_window);
 }

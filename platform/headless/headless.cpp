@@ -24,6 +24,10 @@ TimeOfDay HeadlessBackend::time_of_day() {
 
 bool HeadlessBackend::random_bytes(uint8_t* into, size_t count) {
   if (random_refused_) return false;
+  if (random_source_ != nullptr) {
+    random_given_ += count;
+    return random_source_(into, count);
+  }
   for (size_t i = 0; i < count; ++i, ++random_given_)
     into[i] = random_.empty() ? 0 : random_[random_given_ % random_.size()];
   return true;

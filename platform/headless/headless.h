@@ -73,6 +73,10 @@ class HeadlessBackend final : public Backend {
   // The machine's random bytes: `bytes` handed out in order, over again from
   // the first after the last; every byte is 0 until a test gives some.
   void set_random_bytes(std::vector<uint8_t> bytes);
+  // Or the bytes of `source` instead (a simulation's: platform/kernel_random.h).
+  void take_random_bytes_from(bool (*source)(uint8_t* into, size_t count)) {
+    random_source_ = source;
+  }
   // A machine whose random source gives nothing: random_bytes() fails.
   void refuse_random_bytes() { random_refused_ = true; }
   // The bytes handed out so far.
@@ -113,6 +117,7 @@ class HeadlessBackend final : public Backend {
   std::function<void()> wait_observer_;
   std::vector<int> refused_widths_;
   std::vector<uint8_t> random_;
+  bool (*random_source_)(uint8_t* into, size_t count) = nullptr;
   uint64_t random_given_ = 0;
   bool random_refused_ = false;
   bool stdin_console_ = true;

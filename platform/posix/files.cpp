@@ -146,6 +146,10 @@ bool same_file(const std::string& a, const std::string& b) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+long process_id() {
+  return static_cast<long>(getpid());
+}
+
 LocalDateTime local_date_time() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};

@@ -10,12 +10,12 @@
 #include <thread>
 
 #include "platform/backend.h"
+#include "platform/kernel_random.h"
 #include "platform/presentation_nudge.h"
 #include "platform/sdl/bell.h"
 #include "platform/sdl/console.h"
 #include "platform/sdl/display_stall.h"
 #include "platform/sdl/event_loop.h"
-#include "platform/sdl/kernel_random.h"
 #include "platform/sdl/main_wake.h"
 #include "platform/sdl/signals.h"
 #include "platform/sdl/window.h"

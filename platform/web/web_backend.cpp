@@ -38,11 +38,11 @@ EM_JS(void, page_write_stdout, (int byte), { Module.mnWriteStdout(byte); });
 EM_JS(void, page_program_ended, (int code), { Module.mnEnded(code); });
 EM_JS(void, page_set_title, (const char* title), { document.title = UTF8ToString(title); });
 // The browser's cryptographic random source, at most 65,536 bytes a call;
-// false when the page has none.
-EM_JS(bool, page_random_bytes, (uint8_t* into, size_t count), {
-  if (!globalThis.crypto || !globalThis.crypto.getRandomValues) return false;
+// 0 when the page has none.
+EM_JS(int, page_random_bytes, (uint8_t* into, size_t count), {
+  if (!globalThis.crypto || !globalThis.crypto.getRandomValues) return 0;
   globalThis.crypto.getRandomValues(HEAPU8.subarray(into, into + count));
-  return true;
+  return 1;
 });
 EM_JS(int, page_local_milliseconds, (), {
   const now = new Date();
@@ -107,7 +107,7 @@ TimeOfDay WebBackend::time_of_day() {
 bool WebBackend::random_bytes(uint8_t* into, size_t count) {
   constexpr size_t most_a_call = 65536;
   for (size_t done = 0; done < count; done += most_a_call)
-    if (!page_random_bytes(into + done, std::min(most_a_call, count - done))) return false;
+    if (page_random_bytes(into + done, std::min(most_a_call, count - done)) == 0) return false;
   return true;
 }
 

@@ -201,6 +201,10 @@ bool same_file(const std::string& a, const std::string& b) {
          first.nFileIndexLow == second.nFileIndexLow;
 }
 
+long process_id() {
+  return static_cast<long>(GetCurrentProcessId());
+}
+
 LocalDateTime local_date_time() {
   SYSTEMTIME now{};
   GetLocalTime(&now);

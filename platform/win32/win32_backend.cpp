@@ -1,8 +1,6 @@
 #include "platform/win32/win32_backend.h"
 
 #include <windows.h>
-// The system's random bytes need its types first.
-#include <bcrypt.h>
 
 #include <atomic>
 #include <chrono>
@@ -11,6 +9,7 @@
 #include <thread>
 
 #include "platform/backend.h"
+#include "platform/kernel_random.h"
 #include "platform/presentation_nudge.h"
 #include "platform/ticker.h"
 #include "platform/win32/bell.h"
@@ -97,10 +96,8 @@ class Win32Backend final : public Backend {
     sleep_until_woken_or(seen, deadline);
   }
   void woken() override { wake_input_reader(input_); }
-  // The system's cryptographic generator.
   bool random_bytes(uint8_t* into, size_t count) override {
-    return BCryptGenRandom(nullptr, into, static_cast<ULONG>(count),
-                           BCRYPT_USE_SYSTEM_PREFERRED_RNG) == 0;
+    return read_kernel_random(into, count);
   }
 
   void stop() { end_ticker(ticker_); }

@@ -1,9 +1,10 @@
 #pragma once
 // The record of finished games, as the game and the process entry see it: the
-// process entry says where it goes, the game tells each finished game, and the
-// window's title carries the session's tally. Nothing of it reaches the
-// game's picture, and a record that cannot be written never stops the game:
-// it prints one warning on standard error.
+// process entry says where it goes and may declare a session, the game tells
+// each finished game, and the window's title carries the tally of this run
+// and the declared session's progress. Nothing of it reaches the game's
+// picture, and a record that cannot be written never stops the game: it
+// prints one warning on standard error.
 
 #include <cstdint>
 #include <string>
@@ -13,11 +14,19 @@
 
 namespace record {
 
-// Where this session's games go: nowhere (the start-up state), the default
+// Where this run's games go: nowhere (the start-up state), the default
 // place (record_place.h), or the file at `path`.
 void keep_nowhere();
 void keep_in_default_file();
 void keep_in(std::string path);
+
+// Declares that the next `games` games (1 to longest_session) are one
+// session: its declaration goes to the record at once, before its first
+// game, so a session given up early still counts. Each of those games is
+// recorded with the session's id and its place; the games after them are
+// undeclared practice. Called once, at the program's start, after the pace
+// and the random source are set.
+void declare_session(int games);
 
 // The game's side: the walk begins, and a game ends with its verdict shown.
 void walk_started();
@@ -35,17 +44,22 @@ struct FinishedGame {
   std::vector<ClockReread> rereads;
 };
 void game_finished(const FinishedGame& game);
+// The source the walk draws from now (clock_random's random_source.h).
+RandomSource walk_source();
 
-// The games finished in this session.
+// The games finished in this run, and the declared session's progress.
 struct SessionTally {
   int games = 0;
   int wins = 0;
+  int session_length = 0;  // the games declared; 0 when none were
+  int session_played = 0;  // the session's games finished so far
 };
 const SessionTally& session_tally();
-// "Mind-Nudge - 3 of 5 won".
+// "Mind-Nudge - 3 of 5 won", and with a declared session
+// "Mind-Nudge - 3 of 5 won - session: 5 of 10 played".
 std::string title_text(const SessionTally& tally);
 
-// Forgets the session: no games, no warning given, keeping off (tests).
+// Forgets the run: no games, no session, no warning given, keeping off (tests).
 void reset_session();
 
 }  // namespace record

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "game/game.h"
+#include "services/clock_random/random_source.h"
 #include "services/lifecycle/lifecycle.h"
 #include "services/record/record.h"
 #include "services/record/record_reader.h"
@@ -69,6 +70,38 @@ TEST_F(RecordGame, AGameStoppedDuringItsWalkIsNotRecorded) {
   EXPECT_NE(backend_.stdout_text().find("*Break*"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(directory_ + "/record.csv"));
   EXPECT_EQ(backend_.title(), "");
+}
+
+// Under the kernel's source the machine's bytes decide every step: a draw of
+// exactly one half goes up, as the generator's does, and the one below it down.
+TEST_F(RecordGame, TheKernelsBytesDecideTheWalkAndTheLineSaysSo) {
+  clock_random::set_random_source(clock_random::RandomSource::kernel);
+  struct Case {
+    std::vector<uint8_t> bytes;
+    int64_t steps;
+    int end;
+  };
+  const Case cases[] = {
+      {{0x80, 0x00, 0x00}, 200, 200},
+      {{0x7f, 0xff, 0xff}, 200, -200},
+      // Up, down, up, over again: the first up of the 200th round reaches the top.
+      {{0x80, 0x00, 0x00, 0x00, 0x12, 0x34, 0xff, 0xff, 0xff}, 598, 200},
+  };
+  for (const Case& c : cases) {
+    auto& backend = test_support::fresh_run();
+    backend.set_random_bytes(c.bytes);
+    for (const platform::PcKey key :
+         {platform::PcKey{'u', 0}, enter, platform::PcKey{'q', 0}, enter})
+      backend.type(key);
+    EXPECT_EQ(platform::headless::run([] { lifecycle::program_start(game::module()); }), 0);
+    const record::GameLine game = record_read().games.back();
+    EXPECT_EQ(game.steps, c.steps);
+    EXPECT_EQ(game.end, c.end);
+    EXPECT_EQ(game.source, record::RandomSource::kernel);
+    EXPECT_FALSE(game.replayable);
+  }
+  EXPECT_EQ(record_read().games.size(), std::size(cases));
+  clock_random::set_random_source(clock_random::RandomSource::generator);
 }
 
 }  // namespace

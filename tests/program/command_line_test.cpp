@@ -222,3 +222,62 @@ TEST(CommandLine, RecordOptionsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+using clock_random::RandomSource;
+
+TEST(CommandLine, SessionAndRandomSource) {
+  struct Case {
+    std::vector<const char*> arguments;
+    int session_games;
+    RandomSource source;
+  };
+  const Case cases[] = {
+      {{}, 0, RandomSource::generator},
+      {{"--session=10"}, 10, RandomSource::generator},
+      {{"--session", "1"}, 1, RandomSource::generator},
+      {{"--session=1000", "--random=kernel"}, 1000, RandomSource::kernel},
+      {{"--random", "clock"}, 0, RandomSource::generator},
+      {{"--random=kernel", "--unpaced", "--session=3", "--no-record"}, 3, RandomSource::kernel},
+  };
+  for (const Case& c : cases) {
+    const program::CommandLineRead result = read(c.arguments);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.command_line.action, CommandAction::play);
+    EXPECT_EQ(result.command_line.session_games, c.session_games);
+    EXPECT_EQ(result.command_line.random_source, c.source);
+  }
+}
+
+TEST(CommandLine, SessionAndRandomSourceRefused) {
+  const std::string not_games = "' is not a whole number of games from 1 to 1000";
+  const std::string not_source = "' is not a random source: say clock or kernel";
+  struct Case {
+    std::vector<const char*> arguments;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--session=0"}, "option --session: '0" + not_games},
+      {{"--session=-3"}, "option --session: '-3" + not_games},
+      {{"--session=+3"}, "option --session: '+3" + not_games},
+      {{"--session=1001"}, "option --session: '1001" + not_games},
+      {{"--session=4294967306"}, "option --session: '4294967306" + not_games},
+      {{"--session=10games"}, "option --session: '10games" + not_games},
+      {{"--session=1e2"}, "option --session: '1e2" + not_games},
+      {{"--session="}, "option --session: '" + not_games},
+      {{"--session"}, "option --session needs a value"},
+      {{"--stats", "--session=5"}, "options --stats and --session cannot go together"},
+      {{"--random=kernel", "--random=clock"}, "option --random is given twice"},
+      {{"--random=Kernel"}, "option --random: 'Kernel" + not_source},
+      {{"--random="}, "option --random: '" + not_source},
+      {{"--random=urandom"}, "option --random: 'urandom" + not_source},
+      {{"--random"}, "option --random needs a value"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read(c.arguments).error, c.error);
+  const std::string usage = program::usage_text();
+  for (const char* text : {"--session=N", "--random=SOURCE"})
+    EXPECT_NE(usage.find(text), std::string::npos) << text;
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
-// The session's side of the record: each finished game appended where the
-// command line said, the tally in the window title, one warning at most, and
-// the default place, refused where another user could reach it.
+// The run's side of the record: each finished game appended where the
+// command line said, a declared session, the tally and the session's progress
+// in the window title, one warning at most, and the default place, refused
+// where another user could reach it.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 
 #include "platform/posix/state_place.h"
 #include "services/clock_random/pace.h"
+#include "services/clock_random/random_source.h"
 #include "services/record/record.h"
 #include "services/record/record_reader.h"
 #include "tests/support/fresh_run.h"
@@ -32,17 +34,23 @@ class RecordSession : public ::testing::Test {
   void TearDown() override {
     record::reset_session();
     clock_random::set_pace(0);
+    clock_random::set_random_source(clock_random::RandomSource::generator);
   }
 
-  // One game: up or down chosen, the walk ending at `end`.
-  static void finish(Direction chosen, int end, int64_t steps) {
-    record::walk_started();
+  static record::FinishedGame finished(Direction chosen, int end, int64_t steps) {
     record::FinishedGame game;
     game.chosen = chosen;
     game.end = end;
     game.won = (chosen == Direction::up) == (end == 200);
     game.steps = steps;
-    record::game_finished(game);
+    game.source = record::walk_source();
+    return game;
+  }
+
+  // One game: up or down chosen, the walk ending at `end`.
+  static void finish(Direction chosen, int end, int64_t steps) {
+    record::walk_started();
+    record::game_finished(finished(chosen, end, steps));
   }
 
   platform::headless::HeadlessBackend& backend_ = test_support::fresh_run();
@@ -197,6 +205,129 @@ TEST(RecordPlace, FromTheEnvironment) {
     EXPECT_EQ(place.path, c.path);
     EXPECT_EQ(place.error.empty(), !place.path.empty());
   }
+}
+
+TEST_F(RecordSession, ADeclaredSessionIsRecordedBeforeItsFirstGameThenPracticeFollows) {
+  const std::string path = directory_ + "/games.csv";
+  record::keep_in(path);
+  clock_random::set_pace(9000);
+  backend_.set_random_bytes({0x9c, 0x1f, 0x07, 0xa2});
+  record::declare_session(2);
+  EXPECT_EQ(backend_.title(), "");  // the title stays until a game is finished
+  const record::RecordRead declared = record::read_record(path);
+  ASSERT_EQ(declared.sessions.size(), 1u);
+  EXPECT_TRUE(declared.games.empty());
+  const record::SessionDeclaration& declaration = declared.sessions[0];
+  // The local time to the second, the process id and the four random bytes.
+  const std::string& id = declaration.session_id;
+  const std::string digits = "0123456789";
+  EXPECT_EQ(id.find_first_not_of(digits), 8u) << id;
+  EXPECT_EQ(id.substr(8, 1), "T") << id;
+  EXPECT_EQ(id.find_first_not_of(digits, 9), 15u) << id;
+  EXPECT_EQ(id.substr(15), "-" + std::to_string(getpid()) + "-9c1f07a2");
+  EXPECT_EQ(declaration.session_length, 2);
+  EXPECT_EQ(declaration.pace, 9000);
+  EXPECT_EQ(declaration.source, record::RandomSource::clock_generator);
+
+  finish(Direction::up, 200, 400);
+  EXPECT_EQ(backend_.title(), "Mind-Nudge - 1 of 1 won - session: 1 of 2 played");
+  finish(Direction::up, -200, 600);
+  EXPECT_EQ(backend_.title(), "Mind-Nudge - 1 of 2 won - session of 2 complete, practice from now");
+  finish(Direction::down, -200, 800);
+  EXPECT_EQ(backend_.title(), "Mind-Nudge - 2 of 3 won - session of 2 complete, practice from now");
+
+  const record::RecordRead read = record::read_record(path);
+  EXPECT_EQ(read.damaged_lines, 0);
+  ASSERT_EQ(read.sessions.size(), 1u);
+  ASSERT_EQ(read.games.size(), 3u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(read.games[i].session_id, declaration.session_id);
+    EXPECT_EQ(read.games[i].session_length, 2);
+    EXPECT_EQ(read.games[i].session_game, i + 1);
+  }
+  EXPECT_EQ(read.games[2].session_id, "");  // practice
+  EXPECT_EQ(read.games[2].session_game, 0);
+  EXPECT_EQ(read.games[2].steps, 800);
+}
+
+TEST_F(RecordSession, AnAbandonedSessionKeepsItsDeclarationAndTheGamesPlayed) {
+  const std::string path = directory_ + "/games.csv";
+  record::keep_in(path);
+  clock_random::set_random_source(clock_random::RandomSource::kernel);
+  record::declare_session(10);
+  finish(Direction::down, -200, 200);
+  EXPECT_EQ(backend_.title(), "Mind-Nudge - 1 of 1 won - session: 1 of 10 played");
+  record::reset_session();  // the program ends here
+
+  // The next run declares another session, with an id of its own.
+  backend_.set_random_bytes({1, 2, 3, 4});
+  record::keep_in(path);
+  record::declare_session(3);
+  const record::RecordRead read = record::read_record(path);
+  ASSERT_EQ(read.sessions.size(), 2u);
+  EXPECT_EQ(read.sessions[0].session_length, 10);
+  EXPECT_EQ(read.sessions[0].source, record::RandomSource::kernel);
+  EXPECT_EQ(read.sessions[1].session_length, 3);
+  EXPECT_NE(read.sessions[0].session_id, read.sessions[1].session_id);
+  ASSERT_EQ(read.games.size(), 1u);
+  EXPECT_EQ(read.games[0].session_id, read.sessions[0].session_id);
+  EXPECT_EQ(read.games[0].session_game, 1);
+  EXPECT_EQ(read.games[0].source, record::RandomSource::kernel);
+}
+
+// The replay's data reach the line only for a paced walk of the generator.
+TEST_F(RecordSession, EveryFieldOfAFinishedGameReachesItsLine) {
+  const std::string path = directory_ + "/games.csv";
+  record::keep_in(path);
+  record::FinishedGame game = finished(Direction::down, 200, 5000);
+  game.replayable = true;
+  game.start_tick = 1'234'567;
+  game.start_phase = 89;
+  game.seed_low = 0xC3;
+  game.rereads = {{100, 1'234'600, 7}, {4000, 1'234'700, 0}};
+  clock_random::set_pace(9000);
+  record::game_finished(game);
+  clock_random::set_pace(0);
+  record::game_finished(game);
+  clock_random::set_pace(9000);
+  game.source = record::RandomSource::kernel;
+  record::game_finished(game);
+
+  const record::RecordRead read = record::read_record(path);
+  ASSERT_EQ(read.games.size(), 3u);
+  const record::GameLine& line = read.games[0];
+  EXPECT_EQ(line.chosen, Direction::down);
+  EXPECT_EQ(line.end, 200);
+  EXPECT_FALSE(line.won);
+  EXPECT_EQ(line.steps, 5000);
+  EXPECT_EQ(line.pace, 9000);
+  EXPECT_EQ(line.source, record::RandomSource::clock_generator);
+  EXPECT_TRUE(line.replayable);
+  EXPECT_EQ(line.start_tick, 1'234'567);
+  EXPECT_EQ(line.start_phase, 89);
+  EXPECT_EQ(line.seed_low, 0xC3);
+  ASSERT_EQ(line.rereads.size(), 2u);
+  EXPECT_EQ(line.rereads[1].step, 4000);
+  EXPECT_EQ(line.rereads[1].tick, 1'234'700);
+  EXPECT_FALSE(read.games[1].replayable);  // unpaced
+  EXPECT_EQ(read.games[1].pace, 0);
+  EXPECT_FALSE(read.games[2].replayable);  // the kernel's draws
+  EXPECT_EQ(read.games[2].source, record::RandomSource::kernel);
+}
+
+TEST(RecordTitle, TallyAndSession) {
+  struct Case {
+    record::SessionTally tally;
+    const char* title;
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 0}, "Mind-Nudge - 0 of 0 won"},
+      {{5, 3, 0, 0}, "Mind-Nudge - 3 of 5 won"},
+      {{3, 2, 10, 3}, "Mind-Nudge - 2 of 3 won - session: 3 of 10 played"},
+      {{1, 0, 1, 1}, "Mind-Nudge - 0 of 1 won - session of 1 complete, practice from now"},
+      {{12, 7, 10, 10}, "Mind-Nudge - 7 of 12 won - session of 10 complete, practice from now"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(record::title_text(c.tally), c.title);
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 // The record in a real window: one whole game adds exactly one line, flushed
 // before the replay question, and the window's title carries the tally, as
-// does its icon name, which task lists show.
+// does its icon name, which task lists show; a declared session's line comes
+// before the first game.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
+#include "services/record/record_format.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/window/game_screens.h"
+#include "tests/window/program_run.h"
 #include "tests/window/window_session.h"
 
 namespace window_test {
@@ -16,8 +19,7 @@ namespace {
 
 using test_support::file_text;
 
-constexpr std::string_view header =
-    "version,local_time,chosen,end,verdict,steps,walk_seconds,pace\n";
+const std::string header = std::string(record::header_line) + "\n";
 
 // The window's title and both its icon names are `name`.
 bool named(WindowSession& session, const std::string& name) {
@@ -58,7 +60,8 @@ TEST(RecordWindow, OneGameAddsOneLineAndTheTitleItsTally) {
     ASSERT_TRUE(text.starts_with(header)) << text;
     const std::string line = text.substr(header.size());
     EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << text;
-    EXPECT_NE(line.find(won ? ",down,-200,win," : ",down,200,lose,"), std::string::npos) << line;
+    EXPECT_NE(line.find(won ? ",game,down,-200,win," : ",game,down,200,lose,"), std::string::npos)
+        << line;
 
     const std::string tally = won ? "Mind-Nudge - 1 of 1 won" : "Mind-Nudge - 0 of 1 won";
     EXPECT_TRUE(wait_until(5000ms, [&] { return named(session, tally); })) << names(session);
@@ -71,6 +74,53 @@ TEST(RecordWindow, OneGameAddsOneLineAndTheTitleItsTally) {
   struct stat status {};
   ASSERT_EQ(stat((state_home + "/mind-nudge").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0700u);
+}
+
+// A session given up after its first game: the declaration was written
+// before that game, and the game carries its place.
+TEST(RecordWindow, ADeclaredSessionIsInTheRecordAndTheTitle) {
+  const test_support::TemporaryDirectory temporary("record_window");
+  const std::string record = temporary.path() + "/games.csv";
+  ProgramSetup setup;
+  setup.arguments = {"--unpaced", "--session=2", "--record=" + record};
+  WindowSession session(setup);
+  ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
+  const std::string declared = file_text(record);
+  ASSERT_TRUE(declared.starts_with(header)) << declared;
+  EXPECT_NE(declared.find(",session,,,,,,0,clock,"), std::string::npos) << declared;
+  EXPECT_TRUE(declared.ends_with(",2,,,,,\n")) << declared;
+
+  session.type("u\n");
+  ASSERT_TRUE(session.wait_for_picture(mode_12, 60000ms, shows_replay_question))
+      << session.screen_text(mode_12);
+  EXPECT_TRUE(wait_until(5000ms, [&] {
+    return session.title().value_or("").ends_with(" won - session: 1 of 2 played");
+  })) << session.title().value_or("(no title)");
+  session.type("q\n");
+  EXPECT_TRUE(session.wait_exit(5000ms).has_value());
+  const std::string text = file_text(record);
+  ASSERT_TRUE(text.starts_with(declared)) << text;
+  const std::string game = text.substr(declared.size());
+  const record::ParsedLine declaration =
+      record::parse_line(declared.substr(header.size(), declared.size() - header.size() - 1));
+  ASSERT_EQ(declaration.kind, record::LineKind::session) << declared;
+  const record::ParsedLine played = record::parse_line(game.substr(0, game.find('\n')));
+  ASSERT_EQ(played.kind, record::LineKind::game) << game;
+  EXPECT_EQ(played.game.chosen, record::Direction::up);
+  EXPECT_EQ(played.game.session_id, declaration.declaration.session_id);
+  EXPECT_EQ(played.game.session_length, 2);
+  EXPECT_EQ(played.game.session_game, 1);
+}
+
+// Where no display opens, no game can be played: no session is declared.
+TEST(RecordWindow, NoSessionIsDeclaredWhereNoGameCanBePlayed) {
+  const test_support::TemporaryDirectory temporary("record_window");
+  const std::string record = temporary.path() + "/games.csv";
+  ProgramSetup setup = with_streams(Stream::null_device, Stream::pipe);
+  setup.arguments = {"--unpaced", "--session=3", "--record=" + record};
+  ProgramRun program(setup);
+  EXPECT_EQ(program.wait_exit(10000ms), 1);
+  EXPECT_FALSE(std::filesystem::exists(record)) << file_text(record);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-#include "platform/sdl/kernel_random.h"
+#include "platform/kernel_random.h"
 
 #include <sys/random.h>
 
 #include <cerrno>
 
-namespace platform::sdl {
+namespace platform {
 
 bool read_kernel_random(uint8_t* into, size_t count) {
   // A read may return fewer bytes than asked (above 256 bytes, or when a
@@ -21,4 +21,4 @@ bool read_kernel_random(uint8_t* into, size_t count) {
   return true;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform
