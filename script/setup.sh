@@ -23,6 +23,12 @@ web_packages=(emscripten chromium)
 # the cross compiler, Wine, and zip for the download.
 windows_packages=(mingw-w64 wine wine64 zip)
 
+# Runs Wine quietly in a prefix of the build's own (made on first use), and
+# never offers to install Mono or Gecko, which the game needs neither of.
+wine_environment() {
+  export WINEPREFIX="$PWD/$1" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+}
+
 # MIND_NUDGE_JOBS limits the parallel build and test jobs (default: every core).
 jobs=${MIND_NUDGE_JOBS:-$(nproc)}
 
