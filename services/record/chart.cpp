@@ -12,6 +12,7 @@
 #include <numbers>
 
 #include "services/record/chance.h"
+#include "services/record/chart_figures.h"
 
 namespace record {
 namespace {
@@ -97,24 +98,14 @@ void draw_axes(const Plot& plot) {
 }
 
 // Games at each of the plot's pixel columns (every game when they are fewer).
-std::vector<int64_t> sampled_games(int64_t games) {
-  const auto columns = static_cast<int64_t>(right - left);
-  std::vector<int64_t> samples;
-  const int64_t count = std::min(games, columns);
-  for (int64_t i = 0; i <= count; ++i) samples.push_back(games * i / count);
-  return samples;
-}
-
-void draw_band(const Plot& plot, const std::vector<int64_t>& samples) {
+void draw_band(const Plot& plot, const std::vector<ChartPoint>& points) {
   cairo_t* cr = plot.cr;
-  std::vector<ChanceBand> bands;
-  for (int64_t games : samples) bands.push_back(chance_band(games));
-  for (size_t i = 0; i < samples.size(); ++i)
-    cairo_line_to(cr, x_of(plot, static_cast<double>(samples[i])),
-                  y_of(plot, static_cast<double>(bands[i].high)));
-  for (size_t i = samples.size(); i-- > 0;)
-    cairo_line_to(cr, x_of(plot, static_cast<double>(samples[i])),
-                  y_of(plot, static_cast<double>(bands[i].low)));
+  for (const ChartPoint& point : points)
+    cairo_line_to(cr, x_of(plot, static_cast<double>(point.games)),
+                  y_of(plot, static_cast<double>(point.band.high)));
+  for (size_t i = points.size(); i-- > 0;)
+    cairo_line_to(cr, x_of(plot, static_cast<double>(points[i].games)),
+                  y_of(plot, static_cast<double>(points[i].band.low)));
   cairo_close_path(cr);
   set_colour(cr, band);
   cairo_fill(cr);
@@ -133,14 +124,11 @@ void draw_even_line(const Plot& plot) {
   cairo_set_dash(cr, nullptr, 0, 0);
 }
 
-void draw_wins(const Plot& plot, const std::vector<GameLine>& games,
-               const std::vector<int64_t>& samples) {
+void draw_wins(const Plot& plot, const std::vector<ChartPoint>& points) {
   cairo_t* cr = plot.cr;
-  std::vector<int64_t> wins_after(games.size() + 1, 0);
-  for (size_t i = 0; i < games.size(); ++i) wins_after[i + 1] = wins_after[i] + games[i].won;
-  for (int64_t played : samples)
-    cairo_line_to(cr, x_of(plot, static_cast<double>(played)),
-                  y_of(plot, static_cast<double>(wins_after[static_cast<size_t>(played)])));
+  for (const ChartPoint& point : points)
+    cairo_line_to(cr, x_of(plot, static_cast<double>(point.games)),
+                  y_of(plot, static_cast<double>(point.wins)));
   set_colour(cr, wins_line);
   cairo_set_line_width(cr, 2);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -206,11 +194,11 @@ std::string write_chart(const std::vector<GameLine>& games, const std::string& p
   cairo_paint(cr);
   cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   const Plot plot{cr, static_cast<double>(played), most_wins * 1.05};
-  const std::vector<int64_t> samples = sampled_games(played);
-  draw_band(plot, samples);
+  const std::vector<ChartPoint> points = chart_points(games, static_cast<int64_t>(right - left));
+  draw_band(plot, points);
   draw_axes(plot);
   draw_even_line(plot);
-  draw_wins(plot, games, samples);
+  draw_wins(plot, points);
   draw_legend(plot);
   cairo_destroy(cr);
   const std::string error = write_png(surface, path);

@@ -12,7 +12,7 @@
 namespace record {
 namespace {
 
-enum class Keeping : uint8_t { off, default_file, named_file };
+enum class Keeping : uint8_t { off, default_file, named_file, platform_store };
 
 struct Session {
   Keeping keeping = Keeping::off;
@@ -32,6 +32,9 @@ LocalTime local_time_now() {
           local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
+// What a warning calls the place where the record is kept.
+constexpr const char* store_name = "the machine's record store";
+
 void warn_once(const std::string& path, const std::string& reason) {
   if (session.warned) return;
   session.warned = true;
@@ -39,6 +42,14 @@ void warn_once(const std::string& path, const std::string& reason) {
                "mind-nudge: warning: the game could not be recorded in %s (%s); play goes on, "
                "and this warning is not repeated\n",
                path.empty() ? "the default place" : path.c_str(), reason.c_str());
+}
+
+// Adds `text` to the record's file at `path`, or to the store when the
+// record is kept there; returns why not, or an empty text.
+std::string append(const std::string& path, const std::string& text) {
+  if (session.keeping == Keeping::platform_store)
+    return platform::append_to_record_store(std::string(header_line) + "\n", text);
+  return append_line(path, text);
 }
 
 // The file to append to, with its directories made; empty after a warning.
@@ -58,7 +69,7 @@ std::string record_file() {
 
 void append_game(const FinishedGame& game) {
   if (session.keeping == Keeping::off) return;
-  const std::string path = record_file();
+  const std::string path = session.keeping == Keeping::platform_store ? store_name : record_file();
   if (path.empty()) return;
   const uint64_t walk_nanoseconds = platform::steady_nanoseconds() - session.walk_start;
   GameLine line;
@@ -69,8 +80,7 @@ void append_game(const FinishedGame& game) {
   line.steps = game.steps;
   line.walk_milliseconds = static_cast<int64_t>(walk_nanoseconds / 1'000'000);
   line.pace = clock_random::pace();
-  if (std::string error = append_line(path, format_line(line)); !error.empty())
-    warn_once(path, error);
+  if (std::string error = append(path, format_line(line)); !error.empty()) warn_once(path, error);
 }
 
 }  // namespace
@@ -84,6 +94,9 @@ void keep_in_default_file() {
 void keep_in(std::string path) {
   session.keeping = Keeping::named_file;
   session.named_path = std::move(path);
+}
+void keep_in_platform_store() {
+  session.keeping = Keeping::platform_store;
 }
 
 void walk_started() {
