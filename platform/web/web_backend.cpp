@@ -37,6 +37,10 @@ EM_JS(void, page_bell, (), { Module.mnBell(); });
 EM_JS(void, page_write_stdout, (int byte), { Module.mnWriteStdout(byte); });
 EM_JS(void, page_program_ended, (int code), { Module.mnEnded(code); });
 EM_JS(void, page_set_title, (const char* title), { document.title = UTF8ToString(title); });
+// 0 when the record's line is kept, 1 when the storage is full, 2 when it is refused.
+EM_JS(int, page_store_record_line, (const char* first_line, const char* line), {
+  return Module.mnStoreRecordLine(UTF8ToString(first_line), UTF8ToString(line));
+});
 EM_JS(int, page_local_milliseconds, (), {
   const now = new Date();
   return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 +
@@ -61,6 +65,7 @@ class WebBackend final : public Backend {
   TimeOfDay time_of_day() override;
   void bell() override { page_bell(); }
   void set_title(const std::string& title) override { page_set_title(title.c_str()); }
+  std::string append_to_record_store(std::string_view first_line, std::string_view line) override;
   bool stdin_is_console() override { return true; }
   bool stdout_is_console() override { return true; }
   bool stdout_is_terminal() override { return false; }
@@ -93,6 +98,17 @@ TimeOfDay WebBackend::time_of_day() {
   const int hundredths = milliseconds / 10;
   return {hundredths / 360000, hundredths / 6000 % 60, hundredths / 100 % 60, hundredths % 100,
           milliseconds % 10 * 1000};
+}
+
+std::string WebBackend::append_to_record_store(std::string_view first_line, std::string_view line) {
+  switch (page_store_record_line(std::string(first_line).c_str(), std::string(line).c_str())) {
+    case 0:
+      return {};
+    case 1:
+      return "the browser's storage is full";
+    default:
+      return "the browser refuses the page its storage";
+  }
 }
 
 void WebBackend::deliver_due_ticks() {
