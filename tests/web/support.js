@@ -43,10 +43,11 @@ function sleep(ms) {
   return new Promise((resolve) => setTimeout(resolve, ms));
 }
 
-// Python's standard server on 127.0.0.1, ready once it accepts a connection.
-async function serve() {
+// Python's standard server on 127.0.0.1 for `directory` (the built page by
+// default), ready once it accepts a connection.
+async function serve(directory = site) {
   const port = await freePort();
-  const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', site,
+  const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', directory,
                                    String(port)], { stdio: 'ignore' });
   for (let tries = 0; tries < 200; tries++) {
     const open = await new Promise((resolve) => {
@@ -81,11 +82,13 @@ async function poll(what, probe, done, timeoutMs) {
   }
 }
 
-// A page of the game in `browser`, its program started, with the reader in it.
-async function openGame(browser, url, frames) {
+// A page of the game in `browser` (or a browser context), its program
+// started, with the reader in it; `prepare` gets the page before it loads.
+async function openGame(browser, url, frames, prepare = async () => {}) {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  await prepare(page);
   await page.goto(url);
   await page.addScriptTag({ content: reader });
   await page.evaluate((g8, g16) => window.testReader.setGlyphs(g8, g16), frames.glyphs8, frames.glyphs16);
