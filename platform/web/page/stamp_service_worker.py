@@ -30,6 +30,8 @@ def main(argv):
     with open(template, encoding='utf-8') as file:
         text = file.read()
     text = text.replace('@VERSION@', digest.hexdigest()[:16]).replace('@FILES@', json.dumps(names))
+    # The worker's comment lines stay in its template.
+    text = ''.join(line for line in text.splitlines(keepends=True) if not line.lstrip().startswith('//'))
     with open(output + '.new', 'w', encoding='utf-8') as file:
         file.write(text)
     os.replace(output + '.new', output)
