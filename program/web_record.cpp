@@ -38,12 +38,6 @@ EMSCRIPTEN_KEEPALIVE int mn_record_read() {
   return static_cast<int>(read.games.size());
 }
 
-// Lines of the text read that are not games, headers or blank, or are from a
-// newer version.
-EMSCRIPTEN_KEEPALIVE int mn_record_skipped_lines() {
-  return read.damaged_lines + read.newer_lines;
-}
-
 // The summary of the record read, as --stats prints it, ended by 0.
 EMSCRIPTEN_KEEPALIVE const char* mn_record_summary() {
   summary = record::summary_text(read, page_record_name);

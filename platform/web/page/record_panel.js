@@ -91,13 +91,12 @@
     return new TextDecoder().decode(bytes.subarray(at, end));
   }
 
-  // Has the program read `text`; its games and skipped lines.
+  // Has the program read `text`; the games in it.
   function readRecord(instance, text) {
     const bytes = new TextEncoder().encode(text);
     const at = instance._mn_record_text(bytes.length);
     instance.HEAPU8.set(bytes, at);
-    const games = instance._mn_record_read();
-    return { games, skipped: instance._mn_record_skipped_lines() };
+    return { games: instance._mn_record_read() };
   }
 
   function chartPoints(instance, columns) {
@@ -183,7 +182,8 @@
     note.textContent = `The record is downloaded as ${fileName}.`;
   }
 
-  // A record file replaces the one kept here, once the program has read it.
+  // A record file with games in it replaces the one kept here, once the
+  // program has read it and the player has agreed.
   async function load(file) {
     if (!program) return;
     if (file.size > largestLoad) {
@@ -192,7 +192,7 @@
     }
     const text = await file.text();
     const read = readRecord(program, text);
-    if (read.games === 0 && read.skipped > 0) {
+    if (read.games === 0) {
       note.textContent = `${file.name} holds no games that can be read: nothing was loaded.`;
     } else if (readRecord(program, storedText()).games > 0 &&
                !window.confirm(`Replace the record kept here with ${file.name}?`)) {
