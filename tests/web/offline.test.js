@@ -202,6 +202,9 @@ test('two games are kept through a reload, summed up, downloaded for the desktop
       const stats = execFileSync(program, ['--stats', `--record=${downloaded}`], { encoding: 'utf8' });
       assert.match(stats, new RegExp(`^Games: 2, won ${wins} `, 'm'));
       assert.doesNotMatch(stats, /skipped/);
+      // The same summary as the desktop's, but for the record's name.
+      const afterName = (text) => text.slice(text.indexOf('\n'));
+      assert.equal(afterName(kept), afterName(stats));
 
       // A desktop record of three games, loaded in place of the two.
       const lines = fs.readFileSync(downloaded, 'utf8').trimEnd().split('\n');
