@@ -1,6 +1,8 @@
 #pragma once
 // One step of the moving line.
 
+#include <cstdint>
+
 namespace game {
 
 // Moves the line one pixel up or down by a fresh clock-seeded draw, paints the
@@ -8,5 +10,9 @@ namespace game {
 // Returns whether the walk goes on (position not yet +200 or -200). Each step
 // first waits for its time at the walk's pace (services/clock_random/pace.h).
 bool walk_step();
+
+// The whole walk, step after step until it ends, or until `most_steps` have
+// run (a replay's bound); returns the steps it took.
+int64_t walk(int64_t most_steps = INT64_MAX);
 
 }  // namespace game

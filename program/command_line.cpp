@@ -29,9 +29,20 @@ std::string ask_version(CommandLine& command_line, std::string_view) {
   if (command_line.action != CommandAction::help) command_line.action = CommandAction::version;
   return {};
 }
-std::string ask_stats(CommandLine& command_line, std::string_view) {
-  if (command_line.action == CommandAction::play) command_line.action = CommandAction::stats;
+// --stats, --verify and --replay each read the record instead of playing.
+std::string ask_record_action(CommandLine& command_line, CommandAction action) {
+  if (command_line.action == CommandAction::help || command_line.action == CommandAction::version)
+    return {};
+  if (command_line.action != CommandAction::play && command_line.action != action)
+    return "only one of --stats, --verify and --replay may be given";
+  command_line.action = action;
   return {};
+}
+std::string ask_stats(CommandLine& command_line, std::string_view) {
+  return ask_record_action(command_line, CommandAction::stats);
+}
+std::string ask_verify(CommandLine& command_line, std::string_view) {
+  return ask_record_action(command_line, CommandAction::verify);
 }
 std::string set_record_file(CommandLine& command_line, std::string_view file) {
   if (file.empty()) return "needs a file name";
@@ -124,6 +135,16 @@ std::string choose_random_source(CommandLine& command_line, std::string_view val
   return {};
 }
 
+std::string ask_replay(CommandLine& command_line, std::string_view value) {
+  int64_t game = 0;
+  const char* end = value.data() + value.size();
+  const auto [stop, fault] = std::from_chars(value.data(), end, game);
+  if (value.empty() || fault != std::errc{} || stop != end || game < 1)
+    return quoted(value) + " is not a game's number (a whole number from 1)";
+  command_line.replay_game = game;
+  return ask_record_action(command_line, CommandAction::replay);
+}
+
 constexpr Option options[] = {
     {"help", "h", false, ask_help, "", "print this summary and exit"},
     {"version", "", false, ask_version, "", "print the version and exit"},
@@ -138,19 +159,28 @@ constexpr Option options[] = {
     {"no-record", "", false, set_no_record, "", "keep no record of this session's games"},
     {"stats", "", false, ask_stats, "", "compare the recorded games with chance, and exit"},
     {"chart", "", true, set_chart_file, "FILE", "with --stats: also draw the record as a PNG"},
+    {"verify", "", false, ask_verify, "", "check every recorded game by replaying it, and exit"},
+    {"replay", "", true, ask_replay, "N", "show the record's game N again, and exit"},
 };
 
 // Options that make no sense together; the reason, or an empty text.
 std::string conflict(const CommandLine& command_line, bool record_named, bool record_refused) {
-  if (command_line.action != CommandAction::play && command_line.action != CommandAction::stats)
-    return {};
+  const CommandAction action = command_line.action;
+  if (action == CommandAction::help || action == CommandAction::version) return {};
   if (record_named && record_refused) return "options --record and --no-record cannot go together";
-  const bool stats = command_line.action == CommandAction::stats;
-  if (stats && record_refused)
-    return "option --stats reads the record: it cannot go with --no-record";
+  const bool stats = action == CommandAction::stats;
+  const char* reader = stats                             ? "--stats"
+                       : action == CommandAction::verify ? "--verify"
+                       : action == CommandAction::replay ? "--replay"
+                                                         : nullptr;
+  if (reader != nullptr && record_refused)
+    return std::string("option ") + reader + " reads the record: it cannot go with --no-record";
+  if (!stats && reader != nullptr && command_line.pace_given)
+    return std::string("option ") + reader +
+           " replays at the recorded pace: it cannot go with --pace or --unpaced";
   if (!stats && !command_line.chart_file.empty()) return "option --chart goes with --stats";
-  if (stats && command_line.session_games != 0)
-    return "option --session declares games to play: it cannot go with --stats";
+  if (reader != nullptr && command_line.session_games != 0)
+    return std::string("option --session declares games to play: it cannot go with ") + reader;
   return {};
 }
 

@@ -1,15 +1,18 @@
 // The process entry: reads the command line, then hands the game to the
 // start, which runs on the program thread beside the window.
 #include <cstdio>
+#include <optional>
 #include <span>
 
 #include "desktop/window_icon.h"
 #include "game/game.h"
+#include "game/replay.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/standard_streams.h"
 #include "platform/sdl/window_look.h"
 #include "program/command_line.h"
 #include "program/stats_command.h"
+#include "program/verify_command.h"
 #include "services/clock_random/pace.h"
 #include "services/clock_random/random_source.h"
 #include "services/lifecycle/lifecycle.h"
@@ -48,6 +51,9 @@ int main(int argc, char** argv) {
       return 0;
     case program::CommandAction::stats:
       return program::print_stats(read.command_line);
+    case program::CommandAction::verify:
+      return program::verify_record(read.command_line);
+    case program::CommandAction::replay:
     case program::CommandAction::play:
       break;
   }
@@ -55,6 +61,14 @@ int main(int argc, char** argv) {
       std::span(desktop::window_icon_pixels,
                 static_cast<size_t>(desktop::window_icon_size * desktop::window_icon_size)),
       desktop::window_icon_size, read.command_line.whole_factors};
+  if (read.command_line.action == program::CommandAction::replay) {
+    const std::optional<record::GameLine> line = program::game_to_replay(read.command_line);
+    if (!line) return 1;
+    record::keep_nowhere();
+    static const lifecycle::GameModule* replay = nullptr;
+    replay = &game::replay_module(*line);
+    return platform::sdl::run([] { lifecycle::program_start(*replay); });
+  }
   clock_random::set_pace(read.command_line.pace);
   clock_random::set_random_source(read.command_line.random_source);
   program::choose_record(read.command_line);

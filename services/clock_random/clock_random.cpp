@@ -8,6 +8,7 @@
 #include "services/clock_random/pace.h"
 #include "services/clock_random/random_source.h"
 #include "services/clock_random/timer_clock.h"
+#include "services/clock_random/walk_clock.h"
 
 namespace clock_random {
 namespace {
@@ -31,9 +32,16 @@ void reset_random_state() {
 }
 
 float seconds_since_midnight() {
-  // Paced, the walk runs at the old PC's speed and reads the clock as its timer kept it.
-  platform::TimeOfDay time = platform::time_of_day();
-  if (pace() != 0) time = timer_time_of_day(time);
+  // Paced, the walk runs at the old PC's speed and reads the clock as its
+  // timer kept it, moving on with the walk's steps (walk_clock.h).
+  platform::TimeOfDay time;
+  if (pace() == 0) {
+    time = platform::time_of_day();
+  } else if (const int64_t tick = walk_clock_tick(); tick >= 0) {
+    time = time_of_ticks(static_cast<uint32_t>(tick));
+  } else {
+    time = timer_time_of_day(platform::time_of_day());
+  }
   const int hundredths =
       ((time.hours * 60 + time.minutes) * 60 + time.seconds) * 100 + time.hundredths;
   // Both operands are exact in single precision (below 2^24), so the one
