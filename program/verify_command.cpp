@@ -89,6 +89,7 @@ int verify_record(const CommandLine& command_line) {
   lifecycle::reset_services();
   record::keep_nowhere();
   screen::set_screen_mode(12);
+  screen::state().glyphs_painted = false;  // nobody sees the status line
   int64_t checked = 0, unverifiable = 0, not_following = 0;
   for (size_t i = 0; i < read->games.size(); ++i) {
     const record::GameLine& line = read->games[i];

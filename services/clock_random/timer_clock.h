@@ -10,7 +10,7 @@
 
 namespace clock_random {
 
-// The whole ticks since midnight at `time` (0 to 1,573,040).
+// The whole ticks since midnight at `time` (0 to 1,573,042).
 uint32_t ticks_since_midnight(const platform::TimeOfDay& time);
 
 // The time of day that `ticks` ticks since midnight make, to the hundredth.

@@ -9,10 +9,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/pc_timer.h"
+
 namespace clock_random {
 
-// The timer's ticks in a day: 0 to 1,573,040 since midnight, then 0 again.
-inline constexpr int64_t ticks_a_day = 1'573'041;
+// The timer's ticks in a day, as the real clock gives them: 0 to 1,573,042
+// since midnight (the last one cut short by midnight), then 0 again.
+inline constexpr int64_t ticks_a_day = static_cast<int64_t>(
+    platform::microseconds_a_day * platform::timer_hertz / (platform::timer_divisor * 1'000'000) +
+    1);
 
 // A reading of the real clock: the timer's tick since midnight, and how far
 // into it, in the walk's count: each step adds 1,193,182 and a tick holds
