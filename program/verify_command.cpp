@@ -1,7 +1,14 @@
 #include "program/verify_command.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "game/game_state.h"
 #include "game/replay.h"
@@ -80,31 +87,107 @@ const char* unreplayable_reason(const record::GameLine& line) {
   return "its line holds no replay data";
 }
 
-}  // namespace
+// A game whose replay does not end as its line says: its place in the
+// record (from 0) and how.
+struct Mismatch {
+  size_t index = 0;
+  std::string text;
+};
 
-int verify_record(const CommandLine& command_line) {
-  const std::optional<record::RecordRead> read = read_named_record(command_line);
-  if (!read) return 1;
+// Replays every `jobs`th game from game `job` on the headless backend.
+std::vector<Mismatch> replay_share(const std::vector<record::GameLine>& games, size_t job,
+                                   size_t jobs) {
   platform::headless::install();
   lifecycle::reset_services();
   record::keep_nowhere();
   screen::set_screen_mode(12);
   screen::state().glyphs_painted = false;  // nobody sees the status line
-  int64_t checked = 0, unverifiable = 0, not_following = 0;
-  for (size_t i = 0; i < read->games.size(); ++i) {
-    const record::GameLine& line = read->games[i];
-    if (!line.replayable) {
-      ++unverifiable;
-      continue;
-    }
-    ++checked;
+  std::vector<Mismatch> mismatches;
+  for (size_t i = job; i < games.size(); i += jobs) {
+    const record::GameLine& line = games[i];
+    if (!line.replayable) continue;
     game::reset_variables();
     game::show_field();
     const game::ReplayedWalk replayed = game::replay_walk(line, false);
-    if (game::follows(line, replayed)) continue;
-    ++not_following;
-    std::printf("%s\n", mismatch_text(static_cast<int64_t>(i) + 1, line, replayed).c_str());
+    if (!game::follows(line, replayed))
+      mismatches.push_back({i, mismatch_text(static_cast<int64_t>(i) + 1, line, replayed)});
   }
+  return mismatches;
+}
+
+// The share of one process, written to `out` as "INDEX TEXT" lines.
+bool write_share(FILE* out, const std::vector<Mismatch>& mismatches) {
+  for (const Mismatch& mismatch : mismatches)
+    std::fprintf(out, "%zu %s\n", mismatch.index, mismatch.text.c_str());
+  return std::fflush(out) == 0 && std::ferror(out) == 0;
+}
+
+bool read_share(FILE* in, std::vector<Mismatch>& mismatches) {
+  std::rewind(in);
+  char* buffer = nullptr;
+  size_t size = 0;
+  ssize_t length = 0;
+  bool read = true;
+  while (read && (length = getline(&buffer, &size, in)) > 0) {
+    const std::string text(buffer, static_cast<size_t>(length - 1));
+    const size_t space = text.find(' ');
+    read = space != std::string::npos && space > 0;
+    if (read) mismatches.push_back({std::stoul(text.substr(0, space)), text.substr(space + 1)});
+  }
+  std::free(buffer);
+  return read;
+}
+
+// The replays shared among processes, one for each of the machine's cores
+// (at most 8, and at least four games each); nullopt when one failed.
+std::optional<std::vector<Mismatch>> replay_in_jobs(const std::vector<record::GameLine>& games,
+                                                    int64_t replayable) {
+  const auto cores = static_cast<int64_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  const auto jobs = static_cast<size_t>(std::clamp<int64_t>(replayable / 4, 1, cores));
+  if (jobs == 1) return replay_share(games, 0, 1);
+  std::fflush(nullptr);
+  std::vector<std::pair<pid_t, FILE*>> running;
+  bool all_done = true;
+  for (size_t job = 0; job < jobs && all_done; ++job) {
+    FILE* out = std::tmpfile();
+    const pid_t pid = out == nullptr ? -1 : fork();
+    if (pid == 0) _exit(write_share(out, replay_share(games, job, jobs)) ? 0 : 1);
+    if (pid < 0) {
+      if (out != nullptr) std::fclose(out);
+      all_done = false;
+    } else {
+      running.emplace_back(pid, out);
+    }
+  }
+  std::vector<Mismatch> mismatches;
+  for (const auto& [pid, out] : running) {
+    int status = 0;
+    const bool done =
+        waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    all_done = all_done && done && read_share(out, mismatches);
+    std::fclose(out);
+  }
+  if (!all_done) return std::nullopt;
+  std::sort(mismatches.begin(), mismatches.end(),
+            [](const Mismatch& a, const Mismatch& b) { return a.index < b.index; });
+  return mismatches;
+}
+
+}  // namespace
+
+int verify_record(const CommandLine& command_line) {
+  const std::optional<record::RecordRead> read = read_named_record(command_line);
+  if (!read) return 1;
+  int64_t checked = 0;
+  for (const record::GameLine& line : read->games) checked += line.replayable;
+  const auto unverifiable = static_cast<int64_t>(read->games.size()) - checked;
+  const std::optional<std::vector<Mismatch>> mismatches = replay_in_jobs(read->games, checked);
+  if (!mismatches) {
+    std::fprintf(stderr, "mind-nudge: a replay failed to finish\n");
+    return 1;
+  }
+  for (const Mismatch& mismatch : *mismatches) std::printf("%s\n", mismatch.text.c_str());
+  const auto not_following = static_cast<int64_t>(mismatches->size());
   std::string summary = grouped(checked) + (checked == 1 ? " game" : " games") + " checked, ";
   if (not_following == 0)
     summary += checked == 1 ? "it follows" : checked == 0 ? "none to follow" : "all follow";
