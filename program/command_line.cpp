@@ -264,7 +264,8 @@ std::string usage_text() {
   }
   text += "\nThe walk runs at " + std::to_string(clock_random::default_pace) +
           " steps a second, with the clock read as the PC's timer\n"
-          "kept it, unless --pace or --unpaced says otherwise.\n";
+          "kept it, moving on with the walk's steps, unless --pace or --unpaced says\n"
+          "otherwise. Paced games can be checked by --verify and shown again by --replay.\n";
   text +=
       "\n"
       "Keys:\n"
