@@ -1,5 +1,5 @@
 #pragma once
-// One step of the moving line.
+// The moving line: one step of it, and the whole walk.
 
 #include <cstdint>
 

@@ -45,7 +45,7 @@ float seconds_since_midnight() {
   if (pace() == 0) return seconds_of(platform::time_of_day());
   const int64_t tick = walk_clock_tick();
   if (tick < 0) return seconds_of(timer_time_of_day(platform::time_of_day()));
-  // About 500 steps read each tick: its reading is worked out once.
+  // Hundreds of steps read each tick: its reading is worked out once.
   static int64_t last_tick = -1;
   static float last_reading = 0.0f;
   if (tick != last_tick) {
