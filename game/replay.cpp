@@ -49,7 +49,7 @@ ReplayedWalk replay_walk(const record::GameLine& line, bool timed) {
   v.position = 0.0f;
   v.chosen_direction = line.chosen == record::Direction::down ? 1.0f : 0.0f;
   replayed.replayed = true;
-  replayed.steps = walk(line.steps + 1);
+  replayed.steps = walk(line.steps < INT64_MAX ? line.steps + 1 : line.steps);
   if (v.position == 200.0f || v.position == -200.0f) {
     replayed.end = v.position > 0.0f ? 200 : -200;
     replayed.won = player_won();
