@@ -1,10 +1,12 @@
 // The process entry: reads the command line, then hands the game to the
 // start, which runs on the program thread beside the window.
 #include <cstdio>
+#include <optional>
 #include <span>
 
 #include "desktop/window_icon.h"
 #include "game/game.h"
+#include "game/replay.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/standard_streams.h"
@@ -12,6 +14,7 @@
 #include "program/checked_output.h"
 #include "program/command_line.h"
 #include "program/stats_command.h"
+#include "program/verify_command.h"
 #include "services/clock_random/pace.h"
 #include "services/clock_random/random_source.h"
 #include "services/lifecycle/lifecycle.h"
@@ -52,6 +55,9 @@ int main(int argc, char** argv) {
       return program::with_output_checked(0);
     case program::CommandAction::stats:
       return program::with_output_checked(program::print_stats(read.command_line));
+    case program::CommandAction::verify:
+      return program::with_output_checked(program::verify_record(read.command_line));
+    case program::CommandAction::replay:
     case program::CommandAction::play:
       break;
   }
@@ -59,6 +65,14 @@ int main(int argc, char** argv) {
       std::span(desktop::window_icon_pixels,
                 static_cast<size_t>(desktop::window_icon_size * desktop::window_icon_size)),
       desktop::window_icon_size, read.command_line.whole_factors};
+  if (read.command_line.action == program::CommandAction::replay) {
+    const std::optional<record::GameLine> line = program::game_to_replay(read.command_line);
+    if (!line) return 1;
+    record::keep_nowhere();
+    static const lifecycle::GameModule* replay = nullptr;
+    replay = &game::replay_module(*line);
+    return platform::sdl::run([] { lifecycle::program_start(*replay); });
+  }
   clock_random::set_pace(read.command_line.pace);
   clock_random::set_random_source(read.command_line.random_source);
   program::choose_record(read.command_line);
