@@ -2,9 +2,10 @@
 #include "game/game.h"
 #include "game/game_state.h"
 #include "game/game_texts.h"
+#include "game/screens.h"
 #include "game/statement_checkpoint.h"
 #include "game/walk.h"
-#include "services/draw/draw.h"
+#include "services/clock_random/walk_clock.h"
 #include "services/input/input_line.h"
 #include "services/input/pause.h"
 #include "services/input/text_helpers.h"
@@ -59,37 +60,6 @@ void ask_direction() {
   input::pause_seconds(1);
 }
 
-void show_field() {
-  statement_checkpoint(site::clear_field);
-  screen::clear_screen();
-  statement_checkpoint(site::draw_field);
-  draw::run_draw_commands(texts::field_drawing);
-  statement_checkpoint(site::locate_stats);
-  screen::locate_cursor(12, 1);
-  lifecycle::set_code_site(site::print_stats);
-  screen::print_line(texts::stats_label);
-}
-
-// The walk; returns its number of steps.
-int64_t walk() {
-  statement_checkpoint(site::walk_loop_head);
-  record::walk_started();
-  int64_t steps = 1;
-  while (walk_step()) ++steps;
-  return steps;
-}
-
-// The verdict's three tests, each a step of its own; true for a win.
-bool player_won() {
-  const GameVariables& v = variables();
-  statement_checkpoint(site::verdict_test_1);
-  if (v.chosen_direction == 1.0f && v.position == -200.0f) return true;
-  statement_checkpoint(site::verdict_test_2);
-  if (v.chosen_direction == 1.0f && v.position == 200.0f) return false;
-  statement_checkpoint(site::verdict_test_3);
-  return v.position != -200.0f;
-}
-
 // The finished game goes to the record, outside the game's picture.
 void record_game(bool won, int64_t steps) {
   const GameVariables& v = variables();
@@ -100,18 +70,20 @@ void record_game(bool won, int64_t steps) {
   game.won = won;
   game.steps = steps;
   game.source = record::walk_source();
+  // What the walk's clock read, so that the game can be replayed.
+  const clock_random::WalkClockData& clock = clock_random::walk_clock_data();
+  game.replayable = clock.followed;
+  game.start_tick = clock.start.tick;
+  game.start_phase = clock.start.phase;
+  game.seed_low = clock.seed_low;
+  for (const clock_random::WalkClockReread& reread : clock.rereads)
+    game.rereads.push_back({reread.step, reread.read.tick, reread.read.phase});
   record::game_finished(game);
 }
 
 void show_verdict(int64_t steps) {
   const bool won = player_won();
-  if (won) {
-    statement_checkpoint(site::print_win);
-    screen::print_line(texts::win_text);
-  } else {
-    statement_checkpoint(site::print_lose);
-    screen::print_line(texts::lose_text);
-  }
+  print_verdict(won);
   record_game(won, steps);
 }
 

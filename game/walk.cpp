@@ -8,9 +8,11 @@
 #include "game/statement_checkpoint.h"
 #include "services/clock_random/clock_random.h"
 #include "services/clock_random/pace.h"
+#include "services/clock_random/walk_clock.h"
 #include "services/draw/draw.h"
 #include "services/input/text_helpers.h"
 #include "services/lifecycle/lifecycle.h"
+#include "services/record/record.h"
 #include "services/screen/screen.h"
 
 namespace game {
@@ -76,6 +78,15 @@ bool walk_step() {
   show_status(v);
   statement_checkpoint(site::test_walk_end);
   return !(v.position == top_end || v.position == bottom_end);
+}
+
+int64_t walk(int64_t most_steps) {
+  statement_checkpoint(site::walk_loop_head);
+  record::walk_started();
+  clock_random::begin_walk();
+  int64_t steps = 1;
+  while (walk_step() && steps < most_steps) ++steps;
+  return steps;
 }
 
 }  // namespace game

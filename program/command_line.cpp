@@ -30,6 +30,8 @@ class Actions {
 
 constexpr CommandAction play = CommandAction::play;
 constexpr CommandAction stats = CommandAction::stats;
+constexpr CommandAction verify = CommandAction::verify;
+constexpr CommandAction replay = CommandAction::replay;
 
 // One option, a row of the table below; a row leaves out the fields that
 // do not apply to it.
@@ -115,6 +117,15 @@ std::string choose_random_source(CommandLine& command_line, std::string_view val
   }
   return {};
 }
+std::string set_replay_game(CommandLine& command_line, std::string_view value) {
+  int64_t game = 0;
+  const char* end = value.data() + value.size();
+  const auto [stop, fault] = std::from_chars(value.data(), end, game);
+  if (value.empty() || fault != std::errc{} || stop != end || game < 1)
+    return quoted(value) + " is not a game's number (a whole number from 1)";
+  command_line.replay_game = game;
+  return {};
+}
 std::string set_record_file(CommandLine& command_line, std::string_view file) {
   if (file.empty()) return "needs a file name";
   command_line.record = RecordChoice::named_file;
@@ -178,7 +189,7 @@ constexpr Option options[] = {
      .help = "declare the next N games (1 to 1000) one session"},
     {.name = "record",
      .value_name = "FILE",
-     .goes_with = {play, stats},
+     .goes_with = {play, stats, verify, replay},
      .setting = "record",
      .apply = set_record_file,
      .help = "keep the record of finished games in FILE"},
@@ -198,6 +209,18 @@ constexpr Option options[] = {
      .setting = "chart",
      .apply = set_chart_file,
      .help = "with --stats: also draw the record as a PNG"},
+    {.name = "verify",
+     .asks = verify,
+     .goes_with = {verify},
+     .setting = "action",
+     .help = "check every recorded game by replaying it, and exit"},
+    {.name = "replay",
+     .value_name = "N",
+     .asks = replay,
+     .goes_with = {replay},
+     .setting = "action",
+     .apply = set_replay_game,
+     .help = "show the record's game N again, and exit"},
 };
 
 std::string option_text(const Option& option) {
@@ -323,7 +346,8 @@ std::string usage_text() {
   }
   text += "\nThe walk runs at " + std::to_string(clock_random::default_pace) +
           " steps a second, with the clock read as the PC's timer\n"
-          "kept it, unless --pace or --unpaced says otherwise.\n";
+          "kept it, moving on with the walk's steps, unless --pace or --unpaced says\n"
+          "otherwise. Paced games can be checked by --verify and shown again by --replay.\n";
   text +=
       "\n"
       "Keys:\n"

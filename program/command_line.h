@@ -2,6 +2,7 @@
 // The program's command line: read before anything opens, so a wrong option
 // is refused without a window.
 
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -16,6 +17,8 @@ enum class CommandAction {
   help,     // print the usage summary
   version,  // print the name and version
   stats,    // print the summary of the record (and draw its chart)
+  verify,   // replay every recorded game and check that it ends as recorded
+  replay,   // show the record's game replay_game again in the window
 };
 
 // Where the finished games are recorded.
@@ -34,6 +37,7 @@ struct CommandLine {
   std::string chart_file;   // --chart's file; empty when no chart is asked for
   int session_games = 0;    // --session's declared games; 0 when none are declared
   clock_random::RandomSource random_source = clock_random::RandomSource::generator;
+  int64_t replay_game = 0;  // --replay's game, from 1 in the record's order
 };
 
 // The command line read, or the one-line reason it was refused.

@@ -1,11 +1,14 @@
 #include "program/run_command.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "game/game.h"
+#include "game/replay.h"
 #include "platform/platform.h"
 #include "program/checked_output.h"
 #include "program/stats_command.h"
+#include "program/verify_command.h"
 #include "services/clock_random/pace.h"
 #include "services/clock_random/random_source.h"
 #include "services/lifecycle/lifecycle.h"
@@ -28,6 +31,13 @@ void run_program() {
   lifecycle::program_start(game::module());
 }
 
+// The game that --replay shows again, for its program thread.
+const lifecycle::GameModule* replay = nullptr;
+
+void run_replay() {
+  lifecycle::program_start(*replay);
+}
+
 }  // namespace
 
 int run_command(std::span<const char* const> arguments, RunOnBackend run_on_backend) {
@@ -45,6 +55,15 @@ int run_command(std::span<const char* const> arguments, RunOnBackend run_on_back
       return with_output_checked(0);
     case CommandAction::stats:
       return with_output_checked(print_stats(read.command_line));
+    case CommandAction::verify:
+      return with_output_checked(verify_record(read.command_line));
+    case CommandAction::replay: {
+      const std::optional<record::GameLine> line = game_to_replay(read.command_line);
+      if (!line) return 1;
+      record::keep_nowhere();
+      replay = &game::replay_module(*line);
+      return run_on_backend(read.command_line, run_replay);
+    }
     case CommandAction::play:
       break;
   }

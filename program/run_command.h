@@ -1,8 +1,9 @@
 #pragma once
 // What every desktop program's entry does with its command line: a refused
-// one is named with the usage hint (exit 2); --help, --version and --stats
-// print and end; otherwise the pace, the random source, the record and a
-// declared session are set, and the backend runs the game.
+// one is named with the usage hint (exit 2); --help, --version, --stats and
+// --verify print and end; --replay shows its game on the backend; otherwise
+// the pace, the random source, the record and a declared session are set,
+// and the backend runs the game.
 
 #include <span>
 

@@ -8,6 +8,7 @@
 #include "services/clock_random/pace.h"
 #include "services/clock_random/random_source.h"
 #include "services/clock_random/timer_clock.h"
+#include "services/clock_random/walk_clock.h"
 
 namespace clock_random {
 namespace {
@@ -18,6 +19,14 @@ constexpr uint32_t seed_mask = 0xFFFFFF;  // the seed is 24 bits
 constexpr float seed_range = 16777216.0f;
 
 RandomState state;
+
+float seconds_of(const platform::TimeOfDay& time) {
+  const int hundredths =
+      ((time.hours * 60 + time.minutes) * 60 + time.seconds) * 100 + time.hundredths;
+  // Both operands are exact in single precision (below 2^24), so the one
+  // division rounds N / 100 correctly, ties to even, with no double rounding.
+  return static_cast<float>(hundredths) / 100.0f;
+}
 
 }  // namespace
 
@@ -31,14 +40,19 @@ void reset_random_state() {
 }
 
 float seconds_since_midnight() {
-  // Paced, the walk runs at the old PC's speed and reads the clock as its timer kept it.
-  platform::TimeOfDay time = platform::time_of_day();
-  if (pace() != 0) time = timer_time_of_day(time);
-  const int hundredths =
-      ((time.hours * 60 + time.minutes) * 60 + time.seconds) * 100 + time.hundredths;
-  // Both operands are exact in single precision (below 2^24), so the one
-  // division rounds N / 100 correctly, ties to even, with no double rounding.
-  return static_cast<float>(hundredths) / 100.0f;
+  // Paced, the walk runs at the old PC's speed and reads the clock as its
+  // timer kept it, moving on with the walk's steps (walk_clock.h).
+  if (pace() == 0) return seconds_of(platform::time_of_day());
+  const int64_t tick = walk_clock_tick();
+  if (tick < 0) return seconds_of(timer_time_of_day(platform::time_of_day()));
+  // Hundreds of steps read each tick: its reading is worked out once.
+  static int64_t last_tick = -1;
+  static float last_reading = 0.0f;
+  if (tick != last_tick) {
+    last_tick = tick;
+    last_reading = seconds_of(time_of_ticks(static_cast<uint32_t>(tick)));
+  }
+  return last_reading;
 }
 
 void reseed_random(double value) {

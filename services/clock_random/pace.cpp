@@ -1,6 +1,7 @@
 #include "services/clock_random/pace.h"
 
 #include "platform/platform.h"
+#include "services/clock_random/walk_clock.h"
 
 namespace clock_random {
 namespace {
@@ -16,6 +17,7 @@ PaceRun run;
 
 void set_pace(int rate) {
   steps_per_second = rate < 0 ? 0 : rate > max_pace ? max_pace : rate;
+  reset_walk_clock();
   restart_pace();
 }
 
@@ -39,12 +41,19 @@ uint64_t step_offset(uint64_t step, int rate) {
 
 void wait_for_step(bool (*stop_pending)()) {
   if (steps_per_second == 0) return;
+  if (untimed_replay()) {
+    walk_clock_step(false);
+    ++run.steps;
+    return;
+  }
   uint64_t now = platform::steady_nanoseconds();
-  if (run.steps == 0 || now < run.start ||
-      now > run.start + step_offset(run.steps, steps_per_second) + restart_gap) {
+  const bool new_run = run.steps == 0 || now < run.start ||
+                       now > run.start + step_offset(run.steps, steps_per_second) + restart_gap;
+  if (new_run) {
     run.start = now;
     run.steps = 0;
   }
+  walk_clock_step(new_run);
   const uint64_t due = run.start + step_offset(run.steps, steps_per_second);
   if (due > now) {
     const uint64_t wake_at = run.start + (due - run.start + batch - 1) / batch * batch;

@@ -1,7 +1,8 @@
 #pragma once
 // The walk's pace: its steps run at a fixed rate against deadlines counted
-// from the first step, and the clock then reads as the PC's timer keeps it
-// (timer_clock.h). Unpaced, the walk runs as fast as it can on the fine clock.
+// from the first step, and the clock then reads as the PC's timer kept it,
+// moving on with the steps (walk_clock.h). Unpaced, the walk runs as fast as
+// it can on the fine clock.
 
 #include <cstdint>
 
@@ -15,6 +16,7 @@ inline constexpr int default_pace = 9'000;
 inline constexpr int max_pace = 1'000'000;
 
 // Steps of the walk per second; 0 runs the walk unpaced on the fine clock.
+// Setting it forgets the walk's clock and any replay (walk_clock.h).
 void set_pace(int steps_per_second);
 int pace();
 
@@ -35,6 +37,8 @@ void restart_pace();
 // for longer than a tenth of a second) starts a new run instead of a burst.
 // Steps due within the same millisecond of the run run together. The wait
 // ends early when `stop_pending` says that a break, hold or end is waiting.
+// Each step moves the walk's clock on; a new run reads it afresh. The steps of
+// an untimed replay run at once.
 void wait_for_step(bool (*stop_pending)());
 
 // When step `step` of a run is due, in nanoseconds after its first step.

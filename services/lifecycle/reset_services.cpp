@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 #include "services/clock_random/clock_random.h"
 #include "services/clock_random/pace.h"
+#include "services/clock_random/walk_clock.h"
 #include "services/draw/draw.h"
 #include "services/input/pause.h"
 #include "services/input/piped_input.h"
@@ -21,6 +22,7 @@ void reset_services() {
   input::reset_piped_input();
   clock_random::reset_random_state();
   clock_random::restart_pace();  // the rate is the command line's and stays
+  clock_random::reset_walk_clock();
 }
 
 }  // namespace lifecycle

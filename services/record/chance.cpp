@@ -28,6 +28,24 @@ double log10_upper_tail_by_terms(int64_t wins, int64_t games) {
   return (log_first + std::log(sum)) / std::numbers::ln10;
 }
 
+enum class Rising : bool { no, yes };
+
+// The win rate in [0, 1] at which `chance_at(rate)`, rising or falling with
+// the rate, reaches `target`: halved until the doubles between run out.
+template <class ChanceAt>
+double rate_where(double target, Rising rising, ChanceAt chance_at) {
+  double low = 0.0, high = 1.0;
+  for (;;) {
+    const double middle = (low + high) / 2.0;
+    if (middle <= low || middle >= high) return middle;
+    if ((chance_at(middle) < target) == (rising == Rising::yes)) {
+      low = middle;
+    } else {
+      high = middle;
+    }
+  }
+}
+
 }  // namespace
 
 double chance_of_at_least(int64_t wins, int64_t games) {
@@ -56,12 +74,17 @@ double chance_as_far_from_half(int64_t wins, int64_t games) {
 
 Interval hit_rate_interval(int64_t wins, int64_t games) {
   if (games <= 0) return {};
-  using Binomial = boost::math::binomial;
   const auto n = static_cast<double>(games), k = static_cast<double>(wins);
   const double each_side = (1.0 - 0.95) / 2.0;
-  return {
-      Binomial::find_lower_bound_on_p(n, k, each_side, Binomial::clopper_pearson_exact_interval),
-      Binomial::find_upper_bound_on_p(n, k, each_side, Binomial::clopper_pearson_exact_interval)};
+  // The exact (Clopper-Pearson) bounds: the win rates at which as many wins or
+  // more, and as few or fewer, come in just 2.5% of tries each.
+  const double low = wins <= 0 ? 0.0 : rate_where(each_side, Rising::yes, [&](double rate) {
+    return boost::math::cdf(boost::math::complement(boost::math::binomial(n, rate), k - 1));
+  });
+  const double high = wins >= games ? 1.0 : rate_where(each_side, Rising::no, [&](double rate) {
+    return boost::math::cdf(boost::math::binomial(n, rate), k);
+  });
+  return {low, high};
 }
 
 double z_score(int64_t wins, int64_t games) {
@@ -81,10 +104,20 @@ ChanceBand chance_band(int64_t games, double kept) {
   if (games <= 0) return {};
   const boost::math::binomial guessing(static_cast<double>(games), guess_win_chance);
   const double outside_each_side = (1.0 - kept) / 2.0;
-  // The fewest wins with no more than that share of guessers above them
-  // (Boost rounds an upper quantile up); at one half the band is symmetric.
-  const auto high = static_cast<int64_t>(
-      boost::math::quantile(boost::math::complement(guessing, outside_each_side)));
+  // The fewest wins with no more than that share of guessers above them,
+  // found by halving (no guesser has more than all the games); at one half
+  // the band is symmetric.
+  int64_t low = games / 2, high = games;
+  while (low < high) {
+    const int64_t middle = low + (high - low) / 2;
+    const double above =
+        boost::math::cdf(boost::math::complement(guessing, static_cast<double>(middle)));
+    if (above <= outside_each_side) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
   return {games - high, high};
 }
 

@@ -13,7 +13,7 @@
 namespace record {
 namespace {
 
-enum class Keeping : uint8_t { off, default_file, named_file };
+enum class Keeping : uint8_t { off, default_file, named_file, platform_store };
 
 struct Session {
   Keeping keeping = Keeping::off;
@@ -31,6 +31,9 @@ LocalTime local_time_now() {
   return {now.year, now.month, now.day, now.hour, now.minute, now.second};
 }
 
+// What a warning calls the place where the record is kept.
+constexpr const char* store_name = "the machine's record store";
+
 void warn_once(const std::string& path, const std::string& reason) {
   if (session.warned) return;
   session.warned = true;
@@ -38,6 +41,16 @@ void warn_once(const std::string& path, const std::string& reason) {
                "mind-nudge: warning: the game could not be recorded in %s (%s); play goes on, "
                "and this warning is not repeated\n",
                path.empty() ? "the default place" : path.c_str(), reason.c_str());
+}
+
+// Adds `text` to the record's file at `path`, or to the store when the
+// record is kept there; returns why not, or an empty text. Only a file the
+// user named is followed through a link.
+std::string append_to(const std::string& path, const std::string& text) {
+  if (session.keeping == Keeping::platform_store)
+    return platform::append_to_record_store(std::string(header_line) + "\n", text);
+  const Links links = session.keeping == Keeping::default_file ? Links::refused : Links::followed;
+  return append_line(path, text, links);
 }
 
 // The file to append to, with its directories made; empty after a warning.
@@ -61,10 +74,9 @@ std::string record_file() {
 
 void append(const std::string& text) {
   if (session.keeping == Keeping::off) return;
-  const std::string path = record_file();
+  const std::string path = session.keeping == Keeping::platform_store ? store_name : record_file();
   if (path.empty()) return;
-  const Links links = session.keeping == Keeping::default_file ? Links::refused : Links::followed;
-  if (std::string error = append_line(path, text, links); !error.empty()) warn_once(path, error);
+  if (std::string error = append_to(path, text); !error.empty()) warn_once(path, error);
 }
 
 // An id that no other declaration shares, in this record or in another
@@ -125,6 +137,9 @@ void keep_in_default_file() {
 void keep_in(std::string path) {
   session.keeping = Keeping::named_file;
   session.named_path = std::move(path);
+}
+void keep_in_platform_store() {
+  session.keeping = Keeping::platform_store;
 }
 
 void declare_session(int games) {

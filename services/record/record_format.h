@@ -27,7 +27,7 @@ inline constexpr size_t most_rereads = 1000;
 // No line this program writes is longer than this (line end included).
 inline constexpr size_t longest_line = 65536;
 // The PC timer's ticks in a day: a tick read from the clock is below this.
-inline constexpr int64_t ticks_a_day = 1'573'041;
+inline constexpr int64_t ticks_a_day = 1'573'043;  // 0 to 1,573,042, the last cut short
 
 enum class Direction : uint8_t { up, down };
 

@@ -47,6 +47,11 @@ void take_bytes(LineCollector& collector, const char* bytes, size_t count) {
   }
 }
 
+// A last line without its line end counts like any other.
+void take_last_line(LineCollector& collector) {
+  if (!collector.line.empty() || collector.too_long) take_line(collector);
+}
+
 RecordRead unreadable(std::string why) {
   RecordRead read;
   read.status = ReadStatus::unreadable;
@@ -67,8 +72,15 @@ RecordRead read_record(const std::string& path) {
     return missing;
   }
   if (file.status == platform::FileReadStatus::unreadable) return unreadable(file.error);
-  // A last line without its line end counts like any other.
-  if (!collector.line.empty() || collector.too_long) take_line(collector);
+  take_last_line(collector);
+  return read;
+}
+
+RecordRead read_record_text(std::string_view text) {
+  RecordRead read;
+  LineCollector collector{read, {}, false};
+  take_bytes(collector, text.data(), text.size());
+  take_last_line(collector);
   return read;
 }
 

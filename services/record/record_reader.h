@@ -3,6 +3,7 @@
 // could not be taken as games.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "services/record/record_format.h"
@@ -25,5 +26,9 @@ struct RecordRead {
 };
 
 RecordRead read_record(const std::string& path);
+
+// The same from a record's whole text (a record kept in the machine's own
+// store, or a file that came as text): always `read`.
+RecordRead read_record_text(std::string_view text);
 
 }  // namespace record

@@ -40,7 +40,7 @@ void draw_glyph(uint8_t code, int row, int column, uint8_t colour) {
 }
 
 void draw_glyph_run(std::string_view codes, int row, int column, uint8_t colour) {
-  if (codes.empty() || !cell_on_picture(row, column)) return;
+  if (codes.empty() || !state().glyphs_painted || !cell_on_picture(row, column)) return;
   const int height = state().cell_height;
   const uint64_t ink = colour * platform::every_byte;
   platform::Framebuffer& picture = platform::framebuffer();

@@ -67,6 +67,9 @@ struct ScreenState {
 
   platform::Palette palette{};
   bool screen_used = false;
+  // False while text only moves the cursor and paints no glyphs: a replay
+  // that checks walks and shows nothing (--verify).
+  bool glyphs_painted = true;
   StartupMode startup_mode{};
 };
 

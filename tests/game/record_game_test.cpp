@@ -6,7 +6,9 @@
 #include <filesystem>
 
 #include "game/game.h"
+#include "services/clock_random/pace.h"
 #include "services/clock_random/random_source.h"
+#include "services/clock_random/walk_clock.h"
 #include "services/lifecycle/lifecycle.h"
 #include "services/record/record.h"
 #include "services/record/record_reader.h"
@@ -102,6 +104,37 @@ TEST_F(RecordGame, TheKernelsBytesDecideTheWalkAndTheLineSaysSo) {
   }
   EXPECT_EQ(record_read().games.size(), std::size(cases));
   clock_random::set_random_source(clock_random::RandomSource::generator);
+}
+
+// Paced, the line carries what a replay needs: the tick the walk's clock read
+// at its start (12:00:00.00, the headless clock's), its phase and the
+// generator's low byte; unless the kernel's bytes drew the steps.
+TEST_F(RecordGame, APacedGameCarriesItsReplayDataUnlessTheKernelDrew) {
+  clock_random::set_pace(9000);
+  for (const auto source :
+       {clock_random::RandomSource::generator, clock_random::RandomSource::kernel}) {
+    auto& backend = test_support::fresh_run();
+    clock_random::set_random_source(source);
+    backend.set_random_bytes({0x80, 0x00, 0x00});
+    for (const platform::PcKey key :
+         {platform::PcKey{'u', 0}, enter, platform::PcKey{'q', 0}, enter})
+      backend.type(key);
+    EXPECT_EQ(play(), 0);
+    const record::GameLine game = record_read().games.back();
+    const bool generator = source == clock_random::RandomSource::generator;
+    EXPECT_EQ(game.replayable, generator);
+    if (generator) {
+      const clock_random::WalkClockRead start =
+          clock_random::read_at(uint64_t{12 * 3600} * 1'000'000, 9000);
+      EXPECT_EQ(game.start_tick, 786'521);
+      EXPECT_EQ(game.start_tick, start.tick);
+      EXPECT_EQ(game.start_phase, start.phase);
+      EXPECT_EQ(game.seed_low, 327680 & 0xFF);
+      EXPECT_TRUE(game.rereads.empty());
+    }
+  }
+  clock_random::set_random_source(clock_random::RandomSource::generator);
+  clock_random::set_pace(0);
 }
 
 }  // namespace

@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "game/game_state.h"
 #include "game/game_texts.h"
 #include "platform/pc_timer.h"
 #include "platform/platform.h"
+#include "services/clock_random/clock_random.h"
 #include "services/clock_random/pace.h"
-#include "services/clock_random/timer_clock.h"
 #include "services/draw/draw.h"
 #include "services/screen/screen.h"
 #include "tests/game/steering_clock.h"
@@ -154,20 +155,25 @@ TEST(Walk, AWanderingWalkStaysBetweenTheMarks) {
   expect_only_marks_trace_and_text();
 }
 
-// Paced, a walk runs at its rate on virtual time and reads the clock in whole
-// timer ticks; given the same readings unpaced, it paints the same field.
+// Paced, a walk runs at its rate on virtual time and its clock moves on in
+// whole timer ticks with its steps; given the same readings unpaced, it
+// paints the same field.
 TEST(Walk, PacedWalkPaintsWhatItsReadingsPaintUnpaced) {
   auto& backend = field_ready(game_test::always(Direction::up));
   const uint64_t start = ((12 * 60 + 34) * 60 + 56) * uint64_t{1'000'000};
-  std::vector<platform::TimeOfDay> readings;
-  backend.set_clock([&] {
-    const platform::TimeOfDay now =
-        platform::time_of_day_at(start + backend.steady_nanoseconds() / 1000);
-    readings.push_back(clock_random::timer_time_of_day(now));
-    return now;
-  });
+  backend.set_clock(
+      [&] { return platform::time_of_day_at(start + backend.steady_nanoseconds() / 1000); });
   clock_random::set_pace(9000);
-  const int paced_steps = walk_to_the_end();
+  std::vector<platform::TimeOfDay> readings;
+  int paced_steps = 0;
+  bool going_on = true;
+  while (going_on) {
+    going_on = game::walk_step();
+    ++paced_steps;
+    // The step's own reading, which the clock keeps until the next step.
+    const auto hundredths = std::lround(clock_random::seconds_since_midnight() * 100.0);
+    readings.push_back(platform::time_of_day_at(static_cast<uint64_t>(hundredths) * 10'000));
+  }
   const clock_random::PaceRun run = clock_random::pace_run();
   clock_random::set_pace(0);
   EXPECT_EQ(run.steps, static_cast<uint64_t>(paced_steps));

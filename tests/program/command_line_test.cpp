@@ -281,3 +281,57 @@ TEST(CommandLine, SessionAndRandomSourceRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, VerifyAndReplay) {
+  struct Case {
+    std::vector<const char*> arguments;
+    CommandAction action;
+    int64_t game;
+  };
+  const Case cases[] = {
+      {{"--verify"}, CommandAction::verify, 0},
+      {{"--verify", "--record=r.csv"}, CommandAction::verify, 0},
+      {{"--replay=3"}, CommandAction::replay, 3},
+      {{"--replay", "12"}, CommandAction::replay, 12},
+      {{"--replay=9223372036854775807"}, CommandAction::replay, INT64_MAX},
+  };
+  for (const Case& c : cases) {
+    const program::CommandLineRead got = read(c.arguments);
+    EXPECT_EQ(got.error, "") << c.arguments[0];
+    EXPECT_EQ(got.command_line.action, c.action) << c.arguments[0];
+    EXPECT_EQ(got.command_line.replay_game, c.game) << c.arguments[0];
+  }
+  const std::string usage = program::usage_text();
+  for (const char* text : {"--verify", "--replay=N"})
+    EXPECT_NE(usage.find(text), std::string::npos) << text;
+}
+
+TEST(CommandLine, VerifyAndReplayRefused) {
+  const std::string not_a_game = "' is not a game's number (a whole number from 1)";
+  struct Case {
+    std::vector<const char*> arguments;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--replay=0"}, "option --replay: '0" + not_a_game},
+      {{"--replay=-1"}, "option --replay: '-1" + not_a_game},
+      {{"--replay=x"}, "option --replay: 'x" + not_a_game},
+      {{"--replay=9223372036854775808"}, "option --replay: '9223372036854775808" + not_a_game},
+      {{"--replay="}, "option --replay: '" + not_a_game},
+      {{"--replay"}, "option --replay needs a value"},
+      {{"--verify=yes"}, "option --verify takes no value"},
+      {{"--stats", "--verify"}, "options --stats and --verify cannot go together"},
+      {{"--verify", "--replay=1"}, "options --verify and --replay cannot go together"},
+      {{"--verify", "--help"}, "options --verify and --help cannot go together"},
+      {{"--verify", "--no-record"}, "options --verify and --no-record cannot go together"},
+      {{"--replay=2", "--pace=50"}, "options --replay and --pace cannot go together"},
+      {{"--replay=2", "--random=kernel"}, "options --replay and --random cannot go together"},
+      {{"--verify", "--session=2"}, "options --verify and --session cannot go together"},
+      {{"--verify", "--chart=c.png"}, "options --verify and --chart cannot go together"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read(c.arguments).error, c.error) << c.arguments[0];
+}
+
+}  // namespace

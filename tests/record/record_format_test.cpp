@@ -273,7 +273,7 @@ TEST(RecordFormat, SecondVersionLinesRefused) {
       "game,up,200,win,1000,4.5,9000,clock,,,,5,6,,",
       "game,up,200,win,1000,4.5,9000,clock,,,,,6,7,",
       "game,up,200,win,1000,4.5,9000,clock,,,,,,,1:2:3",
-      "game,up,200,win,1000,4.5,9000,clock,,,,1573041,6,7,",
+      "game,up,200,win,1000,4.5,9000,clock,,,,1573043,6,7,",
       "game,up,200,win,1000,4.5,9000,clock,,,,-1,6,7,",
       "game,up,200,win,1000,4.5,9000,clock,,,,5,-6,7,",
       "game,up,200,win,1000,4.5,9000,clock,,,,5,6,256,",
@@ -284,7 +284,7 @@ TEST(RecordFormat, SecondVersionLinesRefused) {
       "game,up,200,win,1000,4.5,9000,clock,,,,5,6,7,1:2:3;;4:5:6",
       "game,up,200,win,1000,4.5,9000,clock,,,,5,6,7,9:2:3;4:5:6",  // out of order
       "game,up,200,win,1000,4.5,9000,clock,,,,5,6,7,1001:2:3",     // beyond the walk
-      "game,up,200,win,1000,4.5,9000,clock,,,,5,6,7,1:1573041:3",
+      "game,up,200,win,1000,4.5,9000,clock,,,,5,6,7,1:1573043:3",
       "game,up,200,win,1000,4.5,9000,clock,,,,5,6,7,1:-2:3",
       "game,up,200,win,1000,4.5,9000,clock,,,,5,6,7,1:2:x",
       "game,up,200,win,1000,4.5,9000,kernel,,,,5,6,7,",  // the kernel's draws cannot be replayed

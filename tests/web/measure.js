@@ -1,7 +1,9 @@
-// The page's figures, printed (no pass or fail): what it downloads, gzip -9;
-// page load to the title on the canvas; key to pixel; the renderers' CPU,
-// wake-ups and animation frames over 20 s at the prompt. Run by script/test
-// after the tests.
+// The page's figures, printed (no pass or fail): what it downloads, gzip -9
+// (with its service worker's files); page load to the title on the canvas, on
+// a first visit, with the CPU throttled 4x, and from the service worker; key
+// to pixel; the renderers' CPU, wake-ups and animation frames over 20 s at the
+// prompt.
+// Run by script/test after the tests.
 'use strict';
 
 const fs = require('node:fs');
@@ -49,9 +51,15 @@ function isDescendant(pid, ancestor) {
   return false;
 }
 
-async function openPage(browser, url, downloaded) {
+// A page of `browser` (or a browser context) at `url`, the CPU slowed
+// `throttle` times.
+async function openPage(browser, url, downloaded, throttle = 1) {
   const page = await browser.newPage();
   await page.setCacheEnabled(false);  // every load fetches every file
+  if (throttle !== 1) {
+    const session = await page.target().createCDPSession();
+    await session.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+  }
   if (downloaded) {
     page.on('response', (response) => {
       if (response.ok() && response.url().startsWith('http')) downloaded.add(new URL(response.url()).pathname);
@@ -67,30 +75,54 @@ async function main() {
   const server = await serve();
   const browser = await launch();
   try {
-    // Everything the page downloads, each file gzip -9.
+    // Everything the page downloads, each file gzip -9: what it asks for, and
+    // what its service worker keeps.
     const downloaded = new Set();
-    let page = await openPage(browser, server.url, downloaded);
+    let context = await browser.createBrowserContext();
+    let page = await openPage(context, server.url, downloaded);
     await page.waitForFunction(() => window.mindNudge.stats.firstPictureAt > 0, { polling: 20 });
+    await page.waitForFunction(() => Boolean(navigator.serviceWorker.controller), { polling: 50 });
+    const worker = fs.readFileSync(path.join(site, 'service_worker.js'), 'utf8');
+    for (const name of JSON.parse(worker.match(/^const files = (.*);$/m)[1]))
+      downloaded.add(name === './' ? '/' : `/${name}`);
+    downloaded.add('/service_worker.js');
     let compressed = 0;
-    for (const name of downloaded) {
+    let brotli = 0;
+    for (const name of [...downloaded].sort()) {
       const file = path.join(site, name === '/' ? 'index.html' : name);
-      const size = zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
-      console.log(`  ${path.basename(file)}: ${fs.statSync(file).size} bytes, ${size} gzip -9`);
+      const bytes = fs.readFileSync(file);
+      const size = zlib.gzipSync(bytes, { level: 9 }).length;
+      console.log(`  ${path.basename(file)}: ${bytes.length} bytes, ${size} gzip -9`);
       compressed += size;
+      brotli += zlib.brotliCompressSync(bytes).length;
     }
-    console.log(`download, gzip -9: ${(compressed / 1024).toFixed(1)} KB in ${downloaded.size} files`);
-    await page.close();
+    console.log(`download, gzip -9: ${(compressed / 1024).toFixed(1)} KB in ${downloaded.size} files ` +
+                `(brotli: ${(brotli / 1024).toFixed(1)} KB)`);
 
-    // Page load (navigation start, nothing cached) to the title's first frame on the canvas.
-    const titleTimes = [];
-    for (let i = 0; i < loads; i++) {
-      page = await openPage(browser, server.url);
-      await page.waitForFunction(() => window.mindNudge.stats.firstPictureAt > 0, { polling: 20 });
-      titleTimes.push((await stats(page)).firstPictureAt);
-      if (i < loads - 1) await page.close();
-    }
-    console.log(`page load to title: median ${median(titleTimes).toFixed(0)} ms, ` +
-                `max ${Math.max(...titleTimes).toFixed(0)} ms over ${loads} loads`);
+    // Page load to the title's first frame on the canvas: from the service
+    // worker (the context above), and on first visits (nothing cached, no
+    // worker yet), as they come and with the CPU throttled 4x.
+    const loadTimes = async (fresh, throttle) => {
+      const times = [];
+      for (let i = 0; i < loads; i++) {
+        const where = fresh ? await browser.createBrowserContext() : context;
+        const loaded = await openPage(where, server.url, null, throttle);
+        await loaded.waitForFunction(() => window.mindNudge.stats.firstPictureAt > 0, { polling: 20 });
+        times.push((await stats(loaded)).firstPictureAt);
+        if (fresh) await where.close();
+        else await loaded.close();
+      }
+      return `median ${median(times).toFixed(0)} ms, max ${Math.max(...times).toFixed(0)} ms`;
+    };
+    await page.close();
+    console.log(`page load to title, from the service worker: ${await loadTimes(false, 1)} over ${loads} loads`);
+    await context.close();
+    console.log(`page load to title, first visit: ${await loadTimes(true, 1)} over ${loads} loads`);
+    console.log(`page load to title, first visit, CPU throttled 4x: ${await loadTimes(true, 4)} ` +
+                `over ${loads} loads`);
+    context = await browser.createBrowserContext();
+    page = await openPage(context, server.url);
+    await page.waitForFunction(() => window.mindNudge.stats.firstPictureAt > 0, { polling: 20 });
 
     // Key to pixel at the prompt: each echo is in the first frame after its key.
     const atTitle = (await stats(page)).framesDrawn;

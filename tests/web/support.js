@@ -43,10 +43,11 @@ function sleep(ms) {
   return new Promise((resolve) => setTimeout(resolve, ms));
 }
 
-// Python's standard server on 127.0.0.1, ready once it accepts a connection.
-async function serve() {
+// Python's standard server on 127.0.0.1 for `directory` (the built page by
+// default), ready once it accepts a connection.
+async function serve(directory = site) {
   const port = await freePort();
-  const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', site,
+  const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', directory,
                                    String(port)], { stdio: 'ignore' });
   for (let tries = 0; tries < 200; tries++) {
     const open = await new Promise((resolve) => {
@@ -81,8 +82,9 @@ async function poll(what, probe, done, timeoutMs) {
   }
 }
 
-// A page of the game in `browser`, its program started, with the reader in it;
-// `prepare` sets the page up before it loads (a phone's screen and touch).
+// A page of the game in `browser` (or a browser context), its program
+// started, with the reader in it; `prepare` sets the page up before it loads
+// (a phone's screen and touch, say).
 async function openGame(browser, url, frames, prepare = async () => {}) {
   const page = await browser.newPage();
   const errors = [];

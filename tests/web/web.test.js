@@ -245,6 +245,7 @@ test('Alt+Enter toggles full screen and never reaches the game', () =>
 test('a page whose program cannot load says so', async () => {
   const page = await browser.newPage();
   try {
+    await page.setBypassServiceWorker(true);  // its kept files would load the program
     await page.setRequestInterception(true);
     page.on('request', (request) => {
       if (request.url().endsWith('.wasm')) request.abort();

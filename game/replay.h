@@ -1,0 +1,34 @@
+#pragma once
+// A recorded game played again: its walk through the game's own walk, its
+// clock read from the record instead of the real clock.
+
+#include <cstdint>
+
+#include "services/lifecycle/lifecycle.h"
+#include "services/record/record_format.h"
+
+namespace game {
+
+struct ReplayedWalk {
+  bool replayed = false;  // false: the line's replay data could come from no walk
+  int end = 0;            // 200 or -200; 0 when the walk ran past the recorded steps
+  bool won = false;
+  int64_t steps = 0;
+};
+
+// Replays the walk of `line` (a replayable game) on the screen as it is, at
+// the line's pace against real deadlines when `timed`, else at once, for at
+// most the recorded steps and one more. The verdict's tests run; nothing of
+// the verdict is printed.
+ReplayedWalk replay_walk(const record::GameLine& line, bool timed);
+
+// Whether the replay ends as the line says: the same end, verdict and steps.
+bool follows(const record::GameLine& line, const ReplayedWalk& replayed);
+
+// The game that shows `line`'s game again, at its pace: the field, the walk
+// and the verdict, then a pause of a few seconds (a key cuts it short) and
+// the end. A replay that does not end as recorded says so on standard error
+// and ends with exit code 1.
+const lifecycle::GameModule& replay_module(const record::GameLine& line);
+
+}  // namespace game

@@ -1,0 +1,239 @@
+// The record in the page: each finished game's line, as the program formats
+// it, kept in the browser's storage (the same lines as a record file, header
+// first), and the record panel: the summary and the chart's figures that the
+// program computes from it, the chart drawn here from those figures, the
+// record downloaded as a file and loaded from one. Storage that is full or
+// refused is said once on the page; play goes on.
+'use strict';
+
+(() => {
+  const storageKey = 'mind-nudge.record';
+  const fileName = 'mind-nudge-record.csv';
+  // Larger than any record that play in a page makes; the storage holds about 5 MB.
+  const largestLoad = 4 << 20;
+  const kept = 0;
+  const full = 1;
+  const refused = 2;
+
+  let program = null;  // the instance whose figures the panel asks for
+  let warned = false;
+
+  const panel = document.createElement('aside');
+  panel.id = 'record';
+  panel.hidden = true;
+  panel.innerHTML = `<h2>Your record</h2>
+<pre id="record-summary">The record is read when the game has started.</pre>
+<canvas id="record-chart" width="320" height="200" aria-label="Wins minus half the games, against games played"></canvas>
+<p><button id="record-download" type="button">Download the record</button>
+<label class="button">Load a record<input id="record-load" type="file" accept=".csv,text/csv,text/plain"></label></p>
+<p id="record-note" role="status"></p>`;
+  const warning = document.createElement('p');
+  warning.id = 'record-warning';
+  warning.hidden = true;
+  warning.setAttribute('role', 'alert');
+  const toggle = document.createElement('button');
+  toggle.id = 'record-toggle';
+  toggle.type = 'button';
+  toggle.textContent = 'Record';
+  document.body.append(panel, warning);
+  document.getElementById('hint').append(' \u00b7 ', toggle);
+  const summary = panel.querySelector('#record-summary');
+  const chart = panel.querySelector('#record-chart');
+  const note = panel.querySelector('#record-note');
+
+  // --- The storage ---
+
+  function storedText() {
+    try {
+      return localStorage.getItem(storageKey) || '';
+    } catch (error) {
+      return '';
+    }
+  }
+
+  function warnOnce(why) {
+    if (warned) return;
+    warned = true;
+    warning.textContent = `This browser does not keep your record (${why}). Play goes on; ` +
+                          'the games of this visit are not kept.';
+    warning.hidden = false;
+  }
+
+  // Replaces the stored record with `text`; what the storage answered.
+  function store(text) {
+    try {
+      localStorage.setItem(storageKey, text);
+      return kept;
+    } catch (error) {
+      const isFull = error && (error.name === 'QuotaExceededError' || error.code === 22);
+      warnOnce(isFull ? 'its storage is full' : 'it refuses the page its storage');
+      return isFull ? full : refused;
+    }
+  }
+
+  // The program's record store: `line` after the stored lines, `firstLine`
+  // (the header) first in an empty store.
+  function storeLine(instance, firstLine, line) {
+    let text = storedText();
+    if (text === '') text = firstLine;
+    else if (!text.endsWith('\n')) text += '\n';
+    const answer = store(text + line);
+    if (answer === kept) setTimeout(() => showRecord(instance), 0);
+    return answer;
+  }
+
+  // --- What the program tells of a record ---
+
+  function cString(instance, at) {
+    const bytes = instance.HEAPU8;
+    let end = at;
+    while (bytes[end] !== 0) end += 1;
+    return new TextDecoder().decode(bytes.subarray(at, end));
+  }
+
+  // Has the program read `text`; the games in it.
+  function readRecord(instance, text) {
+    const bytes = new TextEncoder().encode(text);
+    const at = instance._mn_record_text(bytes.length);
+    instance.HEAPU8.set(bytes, at);
+    return { games: instance._mn_record_read() };
+  }
+
+  function chartPoints(instance, columns) {
+    const at = instance._mn_record_chart(columns) >> 3;
+    const count = instance.HEAPF64[at];
+    const figures = instance.HEAPF64.subarray(at + 1, at + 1 + count * 4);
+    const points = [];
+    for (let i = 0; i < count; i++) {
+      const [games, wins, low, high] = figures.subarray(i * 4, i * 4 + 4);
+      points.push({ games, wins, low, high });
+    }
+    return points;
+  }
+
+  // --- The panel ---
+
+  const margin = { left: 34, right: 8, top: 8, bottom: 22 };
+
+  // The path of wins minus games / 2 over the band where 95% of guessers'
+  // paths are at each game, as --chart draws it; every figure is the
+  // program's, shifted by half the games to show the deviation from chance.
+  function drawChart(points) {
+    const ratio = window.devicePixelRatio || 1;
+    const width = 320;
+    const height = 200;
+    chart.width = width * ratio;
+    chart.height = height * ratio;
+    chart.style.width = `${width}px`;
+    chart.style.height = `${height}px`;
+    const context = chart.getContext('2d');
+    context.setTransform(ratio, 0, 0, ratio, 0, 0);
+    context.fillStyle = '#fff';
+    context.fillRect(0, 0, width, height);
+    const last = points[points.length - 1];
+    const deviation = (point, wins) => wins - point.games / 2;
+    const most = Math.max(1, ...points.map((point) => Math.max(
+      Math.abs(deviation(point, point.high)), Math.abs(deviation(point, point.low)),
+      Math.abs(deviation(point, point.wins))))) * 1.1;
+    const x = (games) => margin.left + (width - margin.left - margin.right) * games / last.games;
+    const middle = (margin.top + height - margin.bottom) / 2;
+    const y = (offset) => middle - (height - margin.top - margin.bottom) / 2 * offset / most;
+    context.beginPath();
+    for (const point of points) context.lineTo(x(point.games), y(deviation(point, point.high)));
+    for (const point of [...points].reverse()) {
+      context.lineTo(x(point.games), y(deviation(point, point.low)));
+    }
+    context.fillStyle = '#c7dbf5';
+    context.fill();
+    context.setLineDash([6, 4]);
+    context.strokeStyle = '#738cb3';
+    context.beginPath();
+    context.moveTo(x(0), y(0));
+    context.lineTo(x(last.games), y(0));
+    context.stroke();
+    context.setLineDash([]);
+    context.strokeStyle = '#bf1a1a';
+    context.lineWidth = 2;
+    context.beginPath();
+    for (const point of points) context.lineTo(x(point.games), y(deviation(point, point.wins)));
+    context.stroke();
+    context.fillStyle = '#262626';
+    context.font = '11px sans-serif';
+    context.textAlign = 'right';
+    context.fillText(`+${Math.floor(most)}`, margin.left - 4, margin.top + 8);
+    context.fillText('0', margin.left - 4, middle + 4);
+    context.fillText(`-${Math.floor(most)}`, margin.left - 4, height - margin.bottom);
+    context.textAlign = 'center';
+    context.fillText(`${last.games} games: wins - games/2 in red, 95% band at each game in blue`,
+                     (margin.left + width - margin.right) / 2, height - 6);
+  }
+
+  function showRecord(instance) {
+    if (!instance || instance !== program) return;
+    const read = readRecord(instance, storedText());
+    summary.textContent = cString(instance, instance._mn_record_summary());
+    chart.hidden = read.games === 0;
+    if (read.games > 0) drawChart(chartPoints(instance, 320 - margin.left - margin.right));
+  }
+
+  function download() {
+    const text = storedText();
+    if (text === '') {
+      note.textContent = 'There is no record yet: it begins with the first finished game.';
+      return;
+    }
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([text], { type: 'text/csv' }));
+    link.download = fileName;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    note.textContent = `The record is downloaded as ${fileName}.`;
+  }
+
+  // A record file with games in it replaces the one kept here, once the
+  // program has read it and the player has agreed.
+  async function load(file) {
+    if (!program) return;
+    if (file.size > largestLoad) {
+      note.textContent = `${file.name} is too large for a record: nothing was loaded.`;
+      return;
+    }
+    const text = await file.text();
+    const read = readRecord(program, text);
+    if (read.games === 0) {
+      note.textContent = `${file.name} holds no games that can be read: nothing was loaded.`;
+    } else if (readRecord(program, storedText()).games > 0 &&
+               !window.confirm(`Replace the record kept here with ${file.name}?`)) {
+      note.textContent = 'Nothing was loaded.';
+    } else if (store(text) === kept) {
+      note.textContent = `The record of ${file.name} is kept here now (${read.games} games).`;
+    } else {
+      note.textContent = `${file.name} could not be kept here: the browser's storage would not take it.`;
+    }
+    showRecord(program);
+  }
+
+  toggle.addEventListener('click', () => {
+    panel.hidden = !panel.hidden;
+    if (!panel.hidden) showRecord(program);
+    document.getElementById('screen').focus();
+  });
+  panel.querySelector('#record-download').addEventListener('click', download);
+  panel.querySelector('#record-load').addEventListener('change', (event) => {
+    const [file] = event.target.files;
+    event.target.value = '';
+    if (file) load(file).finally(() => document.getElementById('screen').focus());
+  });
+  warning.addEventListener('click', () => { warning.hidden = true; });
+
+  window.mindNudgeRecord = {
+    storeLine,
+    // A started instance: the panel shows what it tells of the stored record.
+    started(instance) {
+      program = instance;
+      showRecord(instance);
+    },
+  };
+})();

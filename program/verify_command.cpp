@@ -1,0 +1,155 @@
+#include "program/verify_command.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/game_state.h"
+#include "game/replay.h"
+#include "game/screens.h"
+#include "platform/headless/headless.h"
+#include "program/replay_jobs.h"
+#include "services/lifecycle/lifecycle.h"
+#include "services/record/record.h"
+#include "services/record/record_place.h"
+#include "services/record/record_reader.h"
+#include "services/screen/screen.h"
+
+namespace program {
+namespace {
+
+// A whole number with thousands separators: 10,000.
+std::string grouped(int64_t number) {
+  std::string digits = std::to_string(number);
+  for (int i = static_cast<int>(digits.size()) - 3; i > (number < 0 ? 1 : 0); i -= 3)
+    digits.insert(static_cast<size_t>(i), ",");
+  return digits;
+}
+
+// The record the command line names, read; nullopt after a message on
+// standard error when it cannot be.
+std::optional<record::RecordRead> read_named_record(const CommandLine& command_line) {
+  const record::PlaceFound place = command_line.record == RecordChoice::named_file
+                                       ? record::PlaceFound{command_line.record_file, {}}
+                                       : record::default_record_file();
+  if (place.path.empty()) {
+    std::fprintf(stderr, "mind-nudge: no record to read: %s\n", place.error.c_str());
+    return std::nullopt;
+  }
+  record::RecordRead read = record::read_record(place.path);
+  if (read.status == record::ReadStatus::unreadable) {
+    std::fprintf(stderr, "mind-nudge: cannot read the record %s: %s\n", place.path.c_str(),
+                 read.error.c_str());
+    return std::nullopt;
+  }
+  if (read.status == record::ReadStatus::missing) {
+    std::fprintf(stderr, "mind-nudge: there is no record at %s\n", place.path.c_str());
+    return std::nullopt;
+  }
+  return read;
+}
+
+std::string time_text(const record::LocalTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
+  return text;
+}
+
+const char* verdict_text(bool won) {
+  return won ? "win" : "lose";
+}
+
+// How the replay of game `number` went against its line.
+std::string mismatch_text(int64_t number, const record::GameLine& line,
+                          const game::ReplayedWalk& replayed) {
+  std::string text = "game " + grouped(number) + " (" + time_text(line.time) + "): recorded " +
+                     (line.chosen == record::Direction::up ? "up" : "down") + ", end " +
+                     std::to_string(line.end) + ", " + verdict_text(line.won) + " in " +
+                     grouped(line.steps) + " steps; ";
+  if (!replayed.replayed) return text + "its replay data could come from no walk";
+  if (replayed.end == 0) return text + "the replay goes on past " + grouped(line.steps) + " steps";
+  return text + "the replay ends " + std::to_string(replayed.end) + ", " +
+         verdict_text(replayed.won) + " in " + grouped(replayed.steps) + " steps";
+}
+
+// Why a game cannot be replayed, or nullptr when it can.
+const char* unreplayable_reason(const record::GameLine& line) {
+  if (line.replayable) return nullptr;
+  if (line.pace == 0) return "it was played unpaced";
+  if (line.source == record::RandomSource::kernel)
+    return "its directions came from the kernel's random bytes";
+  return "its line holds no replay data";
+}
+
+// Replays every `jobs`th game from game `job` on the headless backend.
+std::vector<Mismatch> replay_share(const std::vector<record::GameLine>& games, size_t job,
+                                   size_t jobs) {
+  platform::headless::install();
+  lifecycle::reset_services();
+  record::keep_nowhere();
+  screen::set_screen_mode(12);
+  screen::state().glyphs_painted = false;  // nobody sees the status line
+  std::vector<Mismatch> mismatches;
+  for (size_t i = job; i < games.size(); i += jobs) {
+    const record::GameLine& line = games[i];
+    if (!line.replayable) continue;
+    game::reset_variables();
+    game::show_field();
+    const game::ReplayedWalk replayed = game::replay_walk(line, false);
+    if (!game::follows(line, replayed))
+      mismatches.push_back({i, mismatch_text(static_cast<int64_t>(i) + 1, line, replayed)});
+  }
+  return mismatches;
+}
+
+}  // namespace
+
+int verify_record(const CommandLine& command_line) {
+  const std::optional<record::RecordRead> read = read_named_record(command_line);
+  if (!read) return 1;
+  int64_t checked = 0;
+  for (const record::GameLine& line : read->games) checked += line.replayable;
+  const auto unverifiable = static_cast<int64_t>(read->games.size()) - checked;
+  const std::optional<std::vector<Mismatch>> mismatches =
+      replay_in_jobs(read->games, checked, replay_share);
+  if (!mismatches) {
+    std::fprintf(stderr, "mind-nudge: a replay failed to finish\n");
+    return 1;
+  }
+  for (const Mismatch& mismatch : *mismatches) std::printf("%s\n", mismatch.text.c_str());
+  const auto not_following = static_cast<int64_t>(mismatches->size());
+  std::string summary = grouped(checked) + (checked == 1 ? " game" : " games") + " checked, ";
+  if (not_following == 0)
+    summary += checked == 1 ? "it follows" : checked == 0 ? "none to follow" : "all follow";
+  else
+    summary += grouped(not_following) + (not_following == 1 ? " does" : " do") + " not follow";
+  summary += "; " + grouped(unverifiable) + " unverifiable";
+  if (read->damaged_lines > 0) summary += "; " + grouped(read->damaged_lines) + " damaged lines";
+  std::printf("%s.\n", summary.c_str());
+  return not_following > 0 || read->damaged_lines > 0 ? 1 : 0;
+}
+
+std::optional<record::GameLine> game_to_replay(const CommandLine& command_line) {
+  const std::optional<record::RecordRead> read = read_named_record(command_line);
+  if (!read) return std::nullopt;
+  const int64_t number = command_line.replay_game;
+  const auto games = static_cast<int64_t>(read->games.size());
+  if (number > games) {
+    std::fprintf(stderr, "mind-nudge: there is no game %s: the record holds %s\n",
+                 grouped(number).c_str(),
+                 games == 1 ? "1 game" : (grouped(games) + " games").c_str());
+    return std::nullopt;
+  }
+  const record::GameLine& line = read->games[static_cast<size_t>(number - 1)];
+  if (const char* reason = unreplayable_reason(line)) {
+    std::fprintf(stderr, "mind-nudge: game %s cannot be replayed: %s\n", grouped(number).c_str(),
+                 reason);
+    return std::nullopt;
+  }
+  return line;
+}
+
+}  // namespace program

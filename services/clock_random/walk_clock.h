@@ -1,0 +1,79 @@
+#pragma once
+// The paced walk's clock, as a PC's timer kept it while the walk ran: read
+// from the real clock at the walk's first step, it then moves on with the
+// walk's own steps, one timer tick every pace x 65,536 / 1,193,182 steps, and
+// is read afresh only when a hold or a stall starts the pace's count again
+// (pace.h). The reading of every step thus follows from the walk's start and
+// its re-reads, which is all a replay needs.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/pc_timer.h"
+
+namespace clock_random {
+
+// The timer's ticks in a day, as the real clock gives them: 0 to 1,573,042
+// since midnight (the last one cut short by midnight), then 0 again.
+inline constexpr int64_t ticks_a_day = static_cast<int64_t>(
+    platform::microseconds_a_day * platform::timer_hertz / (platform::timer_divisor * 1'000'000) +
+    1);
+
+// A reading of the real clock: the timer's tick since midnight, and how far
+// into it, in the walk's count: each step adds 1,193,182 and a tick holds
+// pace x 65,536, so the phase is below pace x 65,536.
+struct WalkClockRead {
+  int64_t tick = 0;
+  int64_t phase = 0;
+};
+
+// The real clock read afresh before step `step` of the walk (from 1).
+struct WalkClockReread {
+  int64_t step = 0;
+  WalkClockRead read;
+};
+
+// What a walk's clock read: enough to give every step's reading again.
+struct WalkClockData {
+  // The walk was paced, its clock followed its steps and its draws came from
+  // the generator: the walk can be replayed.
+  bool followed = false;
+  int pace = 0;         // steps a second
+  WalkClockRead start;  // read at the walk's first step
+  int seed_low = 0;     // the generator's low byte then
+  std::vector<WalkClockReread> rereads;
+};
+
+// The game's walk begins: its first step reads the real clock as its start.
+void begin_walk();
+
+// The next walk (begin_walk) reads its clock from `data` instead of the real
+// clock, at the pace of `data` (set_pace), and starts the generator's low byte
+// from it. `timed`: its steps keep the pace against real deadlines; untimed
+// they run at once. False, with nothing changed, when no walk of this program
+// could have read `data` (a pace, tick, phase or byte out of range).
+bool replay_walk(const WalkClockData& data, bool timed);
+// Back to the real clock after a replay.
+void end_replay();
+// Whether a replay's steps run without waiting.
+bool untimed_replay();
+
+// The walk's clock data so far (the last walk's, once it is over).
+const WalkClockData& walk_clock_data();
+
+// The tick and phase of a real time of day (microseconds since midnight) at
+// `pace` steps a second.
+WalkClockRead read_at(uint64_t microseconds, int pace);
+
+// Called by the pace for every paced step, before it runs; `new_run` when the
+// step starts the pace's count afresh.
+void walk_clock_step(bool new_run);
+
+// The current step's reading, in ticks since midnight; -1 before any paced
+// step has run since the pace was set.
+int64_t walk_clock_tick();
+
+// Forgets the walk and any replay (program start, tests, a new pace).
+void reset_walk_clock();
+
+}  // namespace clock_random

@@ -1,0 +1,262 @@
+// Each test serves the page on a port of its own: a fresh origin, with no
+// worker, caches or storage from another.
+//
+// The page kept by its service worker and played with no network, the page
+// in one file opened from the disk, and the record kept in the browser's
+// storage, summed up by the program and read back by the desktop's reader.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { headlessFrames, serve, launch, openGame, poll } = require('./support.js');
+
+const root = path.resolve(__dirname, '../..');
+const site = process.env.MIND_NUDGE_WEB_DIR || path.join(root, 'build-web');
+const program = process.env.MIND_NUDGE_PROGRAM || path.join(root, 'build/mind-nudge');
+const replayPrompt = 'Would you like to (P)lay again, or (Q)uit? ';
+const header = 'version,local_time,chosen,end,verdict,steps,walk_seconds,pace';
+
+let frames;
+let browser;
+
+test.before(async () => {
+  frames = headlessFrames();
+  browser = await launch();
+});
+
+test.after(async () => {
+  if (browser) await browser.close();
+});
+
+function temporaryFolder() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), 'mind-nudge-web-'));
+}
+
+// A copy of the built site's own files (what its service worker keeps), to
+// serve, change and rebuild without touching the build. The copy is dated an
+// hour back, as a build before the test's own would be: the server answers a
+// check of a file's date to the second.
+function copySite() {
+  const folder = temporaryFolder();
+  const earlier = new Date(Date.now() - 3600 * 1000);
+  for (const name of keptFiles(site).concat('service_worker.js')) {
+    const file = name === './' ? 'index.html' : name;
+    fs.copyFileSync(path.join(site, file), path.join(folder, file));
+    fs.utimesSync(path.join(folder, file), earlier, earlier);
+  }
+  return folder;
+}
+
+function keptFiles(folder) {
+  const worker = fs.readFileSync(path.join(folder, 'service_worker.js'), 'utf8');
+  return JSON.parse(worker.match(/^const files = (.*);$/m)[1]);
+}
+
+// The build's own stamp of the service worker, run again on the copy.
+function restampWorker(folder) {
+  const page = path.join(root, 'platform/web/page');
+  execFileSync('python3', [path.join(page, 'stamp_service_worker.py'),
+                           path.join(page, 'service_worker.js.in'), folder,
+                           path.join(folder, 'service_worker.js'), ...keptFiles(folder)]);
+}
+
+// From the title to the empty prompt (Shift cuts the title's pause short).
+async function reachPrompt(game) {
+  await game.waitForFrame('title');
+  await game.press('Shift');
+  await game.waitForFrame('instructions');
+}
+
+// One game from the prompt to the replay question; then `next` ('p' or 'q').
+async function playGame(game, answer, next) {
+  await game.type(answer);
+  await game.press('Enter');
+  await game.waitForText(15, (text) => text.startsWith(replayPrompt), 60000);
+  if (!next) return;
+  await game.type(next);
+  await game.press('Enter');
+  if (next === 'p') await reachPrompt(game);
+}
+
+const summary = (game) => game.page.$eval('#record-summary', (element) => element.textContent);
+const waitForSummary = (game, pattern) =>
+  poll(`the summary to match ${pattern}`, () => summary(game), (text) => pattern.test(text), 20000);
+
+async function openPanel(game) {
+  await game.page.click('#record-toggle');
+  assert.equal(await game.page.$eval('#record', (element) => element.hidden), false);
+}
+
+test('after one visit the page is installable, starts and plays with no network', async () => {
+  const folder = copySite();
+  const server = await serve(folder);
+  try {
+    const first = await openGame(browser, server.url, frames);
+    await poll('the service worker to keep the page',
+               () => first.page.evaluate(() => Boolean(navigator.serviceWorker.controller)),
+               (controlled) => controlled, 20000);
+    const session = await first.page.target().createCDPSession();
+    assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+    const manifest = await first.page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
+    assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ['192x192']);
+    await first.page.close();
+
+    server.close();  // no network from here on
+    const game = await openGame(browser, server.url, frames);
+    await reachPrompt(game);
+    await playGame(game, 'u');
+    assert.deepEqual(game.errors, []);
+    await game.page.close();
+  } finally {
+    server.close();
+  }
+});
+
+test('after a rebuild the new files are served, and only the new build is kept', async () => {
+  const folder = copySite();
+  const server = await serve(folder);
+  try {
+    const page = await browser.newPage();
+    await page.goto(server.url);
+    await poll('the service worker to keep the page',
+               () => page.evaluate(() => Boolean(navigator.serviceWorker.controller)), (found) => found,
+               20000);
+    const before = await page.evaluate(() => caches.keys());
+    assert.equal(before.length, 1);
+
+    fs.appendFileSync(path.join(folder, 'page.css'), '\n#rebuilt { color: red; }\n');
+    restampWorker(folder);
+    await page.reload();
+    // The new worker takes over and the page, no key pressed yet, starts again on its files.
+    // What the page has once the new worker has taken over and the page,
+    // no key pressed yet, has started again on the new files. (A probe that
+    // meets that restart reads nothing.)
+    const now = () => page.evaluate(async () => ({
+      caches: await caches.keys(),
+      css: (await (await fetch('page.css')).text()).includes('#rebuilt'),
+      shown: [...document.styleSheets].some(
+        (sheet) => [...sheet.cssRules].some((rule) => rule.selectorText === '#rebuilt')),
+    })).catch(() => null);
+    const after = await poll('the rebuilt page', now, (found) => found && found.css && found.shown,
+                             20000);
+    assert.equal(after.caches.length, 1);
+    assert.notEqual(after.caches[0], before[0]);
+    await page.close();
+  } finally {
+    server.close();
+  }
+});
+
+test('the page in one file opens from the disk and plays, with nothing else loaded', async () => {
+  const file = path.join(site, 'mind-nudge.html');
+  const requests = [];
+  const game = await openGame(browser, `file://${file}`, frames, async (page) => {
+    page.on('request', (request) => requests.push(request.url()));
+  });
+  try {
+    await reachPrompt(game);
+    await playGame(game, 'd');
+    assert.match(await game.page.title(), /^Mind-Nudge - [01] of 1 won$/);
+    assert.deepEqual(requests.filter((url) => !url.startsWith('data:')), [`file://${file}`]);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.page.close();
+  }
+});
+
+test('two games are kept through a reload, summed up, downloaded for the desktop and loaded back',
+  async () => {
+    const server = await serve();
+      const downloads = temporaryFolder();
+    try {
+      const game = await openGame(browser, server.url, frames);
+      await reachPrompt(game);
+      await playGame(game, 'u', 'p');
+      await playGame(game, 'd', 'q');
+      const title = await game.page.title();
+      assert.match(title, /^Mind-Nudge - [012] of 2 won$/);
+      const wins = Number(title.match(/ (\d) of/)[1]);
+      await game.page.close();
+
+      const again = await openGame(browser, server.url, frames);
+      await openPanel(again);
+      const kept = await waitForSummary(again, /Games: 2,/);
+      assert.match(kept, /^The record kept in this browser:\n/);
+      assert.match(kept, new RegExp(`Games: 2, won ${wins} `));
+      assert.match(kept, /Choosing up: .*1 game/);
+      assert.match(kept, /Choosing down: .*1 game/);
+      assert.equal(await again.page.$eval('#record-chart', (chart) => chart.hidden), false);
+      assert.equal(await again.page.title(), 'Mind-Nudge');  // the tally is the session's
+
+      const session = await again.page.target().createCDPSession();
+      await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+      await again.page.click('#record-download');
+      const downloaded = path.join(downloads, 'mind-nudge-record.csv');
+      await poll('the downloaded record', () => fs.existsSync(downloaded) && fs.readFileSync(downloaded, 'utf8'),
+                 (text) => text && text.split('\n').length === 4, 20000);
+      assert.ok(fs.readFileSync(downloaded, 'utf8').startsWith(header + '\n'));
+      const stats = execFileSync(program, ['--stats', `--record=${downloaded}`], { encoding: 'utf8' });
+      assert.match(stats, new RegExp(`^Games: 2, won ${wins} `, 'm'));
+      assert.doesNotMatch(stats, /skipped/);
+      // The same summary as the desktop's, but for the record's name.
+      const afterName = (text) => text.slice(text.indexOf('\n'));
+      assert.equal(afterName(kept), afterName(stats));
+
+      // A desktop record of three games, loaded in place of the two.
+      const lines = fs.readFileSync(downloaded, 'utf8').trimEnd().split('\n');
+      const three = path.join(downloads, 'three.csv');
+      fs.writeFileSync(three, [...lines, lines[1]].join('\n') + '\n');
+      again.page.once('dialog', (dialog) => dialog.accept());
+      await (await again.page.$('#record-load')).uploadFile(three);
+      await waitForSummary(again, /Games: 3,/);
+      assert.match(await again.page.$eval('#record-note', (note) => note.textContent), /\(3 games\)/);
+
+      // What is not a record is refused, and the record kept stays.
+      const junk = path.join(downloads, 'junk.csv');
+      fs.writeFileSync(junk, 'not,a,record\nat all\n');
+      await (await again.page.$('#record-load')).uploadFile(junk);
+      await poll('the refusal', () => again.page.$eval('#record-note', (note) => note.textContent),
+                 (text) => text.includes('holds no games that can be read'), 20000);
+      assert.match(await summary(again), /Games: 3,/);
+      assert.deepEqual(again.errors, []);
+      await again.page.close();
+    } finally {
+      server.close();
+      fs.rmSync(downloads, { recursive: true, force: true });
+    }
+  });
+
+for (const [refusal, said] of [['QuotaExceededError', 'its storage is full'],
+                               ['SecurityError', 'it refuses the page its storage']]) {
+  test(`storage that throws ${refusal} is warned of once, and the game plays on`, async () => {
+    const server = await serve();
+      try {
+      const warnings = [];
+      const game = await openGame(browser, server.url, frames, async (page) => {
+        page.on('console', (message) => {
+          if (message.text().includes('could not be recorded')) warnings.push(message.text());
+        });
+        await page.evaluateOnNewDocument((name) => {
+          Storage.prototype.setItem = () => { throw new DOMException('no room', name); };
+        }, refusal);
+      });
+      await reachPrompt(game);
+      await playGame(game, 'u', 'p');
+      await playGame(game, 'd', 'q');
+      assert.match(await game.page.title(), /^Mind-Nudge - [012] of 2 won$/);
+      const warning = await game.page.$eval('#record-warning', (element) =>
+        ({ hidden: element.hidden, text: element.textContent }));
+      assert.equal(warning.hidden, false);
+      assert.ok(warning.text.includes(`(${said})`), warning.text);
+      assert.equal(warnings.length, 1, warnings.join('\n'));
+      assert.equal((await game.waitForEnd()).exitCode, 0);
+      assert.deepEqual(game.errors, []);
+    } finally {
+      server.close();
+    }
+  });
+}
