@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <vector>
 
 #include "services/record/chance_words.h"
@@ -101,9 +101,18 @@ TEST(Summary, PercentagesNeverRoundToACertainty) {
   EXPECT_EQ(record::percentage(0.5005, 2), "50.05%");
   EXPECT_EQ(record::percentage(0.03925, 3), "3.925%");
   // Many games narrow the interval: its ends get the decimals to show it.
-  EXPECT_TRUE(std::regex_search(
-      record::summary_text(wins_of(20100, 40000), "r"),
-      std::regex(R"(Hit rate: 50\.25% \(95% interval 49\.\d\d% to 50\.\d\d%\))")));
+  const std::string narrow = record::summary_text(wins_of(20100, 40000), "r");
+  const std::string_view interval = "Hit rate: 50.25% (95% interval 49.";
+  const size_t at = narrow.find(interval);
+  ASSERT_NE(at, std::string::npos) << narrow;
+  // "49.dd% to 50.dd%)": two decimals at each end.
+  const std::string ends = narrow.substr(at + interval.size(), 13);
+  EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(ends[0])) &&
+              std::isdigit(static_cast<unsigned char>(ends[1])) &&
+              ends.substr(2, 8) == "% to 50." &&
+              std::isdigit(static_cast<unsigned char>(ends[10])) &&
+              std::isdigit(static_cast<unsigned char>(ends[11])) && ends[12] == '%')
+      << narrow;
   EXPECT_EQ(record::grouped(-1234567), "-1,234,567");
 }
 
