@@ -18,7 +18,8 @@ const root = path.resolve(__dirname, '../..');
 const site = process.env.MIND_NUDGE_WEB_DIR || path.join(root, 'build-web');
 const program = process.env.MIND_NUDGE_PROGRAM || path.join(root, 'build/mind-nudge');
 const replayPrompt = 'Would you like to (P)lay again, or (Q)uit? ';
-const header = 'version,local_time,chosen,end,verdict,steps,walk_seconds,pace';
+const header = 'version,local_time,kind,chosen,end,verdict,steps,walk_seconds,pace,source,session,' +
+               'session_length,session_game,start_tick,start_phase,seed_low,rereads';
 
 let frames;
 let browser;
@@ -186,9 +187,9 @@ test('two games are kept through a reload, summed up, downloaded for the desktop
       await openPanel(again);
       const kept = await waitForSummary(again, /Games: 2,/);
       assert.match(kept, /^The record kept in this browser:\n/);
-      assert.match(kept, new RegExp(`Games: 2, won ${wins} `));
-      assert.match(kept, /Choosing up: .*1 game/);
-      assert.match(kept, /Choosing down: .*1 game/);
+      assert.match(kept, new RegExp(`Games: 2, won ${wins},`));
+      assert.match(kept, /Choosing up: [01] of 1 won/);
+      assert.match(kept, /Choosing down: [01] of 1 won/);
       assert.equal(await again.page.$eval('#record-chart', (chart) => chart.hidden), false);
       assert.equal(await again.page.title(), 'Mind-Nudge');  // the tally is the session's
 
@@ -200,7 +201,7 @@ test('two games are kept through a reload, summed up, downloaded for the desktop
                  (text) => text && text.split('\n').length === 4, 20000);
       assert.ok(fs.readFileSync(downloaded, 'utf8').startsWith(header + '\n'));
       const stats = execFileSync(program, ['--stats', `--record=${downloaded}`], { encoding: 'utf8' });
-      assert.match(stats, new RegExp(`^Games: 2, won ${wins} `, 'm'));
+      assert.match(stats, new RegExp(`^ *Games: 2, won ${wins},`, 'm'));
       assert.doesNotMatch(stats, /skipped/);
       // The same summary as the desktop's, but for the record's name.
       const afterName = (text) => text.slice(text.indexOf('\n'));
