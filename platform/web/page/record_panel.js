@@ -17,7 +17,7 @@
   const refused = 2;
 
   let recordModule = null;  // the record's module once asked for: a promise of its instance
-  let shown = 0;  // the showings of the record asked for, the latest one counted last
+  let shown = 0;  // the showings of the record asked for so far; only the latest shows
   let warned = false;
 
   const panel = document.createElement('aside');
