@@ -1,8 +1,9 @@
 // The page's figures, printed (no pass or fail): what it downloads, gzip -9
-// (with its service worker's files); page load to the title on the canvas, on
-// a first visit, with the CPU throttled 4x, and from the service worker; key
-// to pixel; the renderers' CPU, wake-ups and animation frames over 20 s at the
-// prompt.
+// (with its service worker's files), and what opening the record panel adds
+// (the record's module); page load to the title on the canvas, on a first
+// visit, with the CPU throttled 4x, and from the service worker; the record
+// panel's click to its summary; key to pixel; the renderers' CPU, wake-ups
+// and animation frames over 20 s at the prompt.
 // Run by script/test after the tests.
 'use strict';
 
@@ -71,6 +72,19 @@ async function openPage(browser, url, downloaded, throttle = 1) {
 
 const stats = (page) => page.evaluate(() => window.mindNudge.stats);
 
+const gzipSize = (file) => zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+
+// From a click on the Record button to the summary in the panel, in ms.
+async function recordPanelMs(page) {
+  await page.evaluate(() => {
+    window.panelClickedAt = performance.now();
+    document.getElementById('record-toggle').click();
+  });
+  await page.waitForFunction(
+    () => document.getElementById('record-summary').textContent.startsWith('The record kept'), { polling: 5 });
+  return page.evaluate(() => performance.now() - window.panelClickedAt);
+}
+
 async function main() {
   const server = await serve();
   const browser = await launch();
@@ -91,13 +105,33 @@ async function main() {
     for (const name of [...downloaded].sort()) {
       const file = path.join(site, name === '/' ? 'index.html' : name);
       const bytes = fs.readFileSync(file);
-      const size = zlib.gzipSync(bytes, { level: 9 }).length;
+      const size = gzipSize(file);
       console.log(`  ${path.basename(file)}: ${bytes.length} bytes, ${size} gzip -9`);
       compressed += size;
       brotli += zlib.brotliCompressSync(bytes).length;
     }
     console.log(`download, gzip -9: ${(compressed / 1024).toFixed(1)} KB in ${downloaded.size} files ` +
                 `(brotli: ${(brotli / 1024).toFixed(1)} KB)`);
+
+    // What opening the record panel adds: the record's module, which the
+    // worker keeps from then on. The click to the summary, fetched through the
+    // worker, then from its cache on the next visit.
+    let added = 0;
+    const firstUse = JSON.parse(worker.match(/^const keptOnFirstUse = (.*);$/m)[1]);
+    for (const name of firstUse) {
+      const size = gzipSize(path.join(site, name));
+      console.log(`  ${name}: ${fs.statSync(path.join(site, name)).size} bytes, ${size} gzip -9`);
+      added += size;
+    }
+    console.log(`opening the record panel adds, gzip -9: ${(added / 1024).toFixed(1)} KB in ` +
+                `${firstUse.length} files; with them ${((compressed + added) / 1024).toFixed(1)} KB`);
+    const fetchedMs = await recordPanelMs(page);
+    await page.close();
+    page = await openPage(context, server.url);
+    await page.waitForFunction(() => window.mindNudge.stats.firstPictureAt > 0, { polling: 20 });
+    const keptMs = await recordPanelMs(page);
+    console.log(`record panel, click to summary: ${fetchedMs.toFixed(0)} ms with the module fetched, ` +
+                `${keptMs.toFixed(0)} ms from the service worker`);
 
     // Page load to the title's first frame on the canvas: from the service
     // worker (the context above), and on first visits (nothing cached, no

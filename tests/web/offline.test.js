@@ -1,9 +1,11 @@
 // Each test serves the page on a port of its own: a fresh origin, with no
 // worker, caches or storage from another.
 //
-// The page kept by its service worker and played with no network, the page
-// in one file opened from the disk, and the record kept in the browser's
-// storage, summed up by the program and read back by the desktop's reader.
+// The page kept by its service worker and played with no network, the
+// record's module loaded and kept only once the record panel is opened, the
+// page in one file opened from the disk, and the record kept in the browser's
+// storage, summed up by the record's module and read back by the desktop's
+// reader.
 'use strict';
 
 const test = require('node:test');
@@ -18,7 +20,8 @@ const root = path.resolve(__dirname, '../..');
 const site = process.env.MIND_NUDGE_WEB_DIR || path.join(root, 'build-web');
 const program = process.env.MIND_NUDGE_PROGRAM || path.join(root, 'build/mind-nudge');
 const replayPrompt = 'Would you like to (P)lay again, or (Q)uit? ';
-const header = 'version,local_time,chosen,end,verdict,steps,walk_seconds,pace';
+const header = 'version,local_time,kind,chosen,end,verdict,steps,walk_seconds,pace,source,session,' +
+               'session_length,session_game,start_tick,start_phase,seed_low,rereads';
 
 let frames;
 let browser;
@@ -36,14 +39,15 @@ function temporaryFolder() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'mind-nudge-web-'));
 }
 
-// A copy of the built site's own files (what its service worker keeps), to
+// A copy of the built site's own files (what its service worker keeps, at
+// once and on first use), to
 // serve, change and rebuild without touching the build. The copy is dated an
 // hour back, as a build before the test's own would be: the server answers a
 // check of a file's date to the second.
 function copySite() {
   const folder = temporaryFolder();
   const earlier = new Date(Date.now() - 3600 * 1000);
-  for (const name of keptFiles(site).concat('service_worker.js')) {
+  for (const name of keptFiles(site).concat(keptOnFirstUse(site), 'service_worker.js')) {
     const file = name === './' ? 'index.html' : name;
     fs.copyFileSync(path.join(site, file), path.join(folder, file));
     fs.utimesSync(path.join(folder, file), earlier, earlier);
@@ -51,17 +55,20 @@ function copySite() {
   return folder;
 }
 
-function keptFiles(folder) {
+function workerList(folder, name) {
   const worker = fs.readFileSync(path.join(folder, 'service_worker.js'), 'utf8');
-  return JSON.parse(worker.match(/^const files = (.*);$/m)[1]);
+  return JSON.parse(worker.match(new RegExp(`^const ${name} = (.*);$`, 'm'))[1]);
 }
+const keptFiles = (folder) => workerList(folder, 'files');
+const keptOnFirstUse = (folder) => workerList(folder, 'keptOnFirstUse');
 
 // The build's own stamp of the service worker, run again on the copy.
 function restampWorker(folder) {
   const page = path.join(root, 'platform/web/page');
   execFileSync('python3', [path.join(page, 'stamp_service_worker.py'),
                            path.join(page, 'service_worker.js.in'), folder,
-                           path.join(folder, 'service_worker.js'), ...keptFiles(folder)]);
+                           path.join(folder, 'service_worker.js'), ...keptFiles(folder),
+                           '--on-first-use', ...keptOnFirstUse(folder)]);
 }
 
 // From the title to the empty prompt (Shift cuts the title's pause short).
@@ -91,30 +98,77 @@ async function openPanel(game) {
   assert.equal(await game.page.$eval('#record', (element) => element.hidden), false);
 }
 
-test('after one visit the page is installable, starts and plays with no network', async () => {
-  const folder = copySite();
-  const server = await serve(folder);
-  try {
-    const first = await openGame(browser, server.url, frames);
-    await poll('the service worker to keep the page',
-               () => first.page.evaluate(() => Boolean(navigator.serviceWorker.controller)),
-               (controlled) => controlled, 20000);
-    const session = await first.page.target().createCDPSession();
-    assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
-    const manifest = await first.page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
-    assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ['192x192']);
-    await first.page.close();
+// The requests of `page` for the record's module, from now on.
+function recordModuleRequests(page) {
+  const requests = [];
+  page.on('request', (request) => {
+    if (/\/mind-nudge-record\./.test(request.url())) requests.push(request.url());
+  });
+  return requests;
+}
 
-    server.close();  // no network from here on
-    const game = await openGame(browser, server.url, frames);
-    await reachPrompt(game);
-    await playGame(game, 'u');
-    assert.deepEqual(game.errors, []);
-    await game.page.close();
-  } finally {
-    server.close();
-  }
-});
+test('after one visit the page is installable, starts and plays with no network, record panel and all',
+  async () => {
+    const folder = copySite();
+    const server = await serve(folder);
+    try {
+      let requests;
+      const first = await openGame(browser, server.url, frames, async (page) => {
+        requests = recordModuleRequests(page);
+      });
+      await poll('the service worker to keep the page',
+                 () => first.page.evaluate(() => Boolean(navigator.serviceWorker.controller)),
+                 (controlled) => controlled, 20000);
+      const session = await first.page.target().createCDPSession();
+      assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+      const manifest = await first.page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
+      assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ['192x192']);
+      // The record's module comes only with the panel, and is kept from then on.
+      await reachPrompt(first);
+      assert.deepEqual(requests, []);
+      await openPanel(first);
+      await waitForSummary(first, /^The record kept in this browser:\n/);
+      assert.ok(requests.length > 0);
+      await first.page.close();
+
+      server.close();  // no network from here on
+      const game = await openGame(browser, server.url, frames);
+      await reachPrompt(game);
+      await playGame(game, 'u');
+      await openPanel(game);
+      await waitForSummary(game, /Games: 1,/);
+      assert.deepEqual(game.errors, []);
+      await game.page.close();
+    } finally {
+      server.close();
+    }
+  });
+
+test('offline, a record panel never opened online says why it has no summary, and the game plays',
+  async () => {
+    const folder = copySite();
+    const server = await serve(folder);
+    try {
+      const first = await openGame(browser, server.url, frames);
+      await poll('the service worker to keep the page',
+                 () => first.page.evaluate(() => Boolean(navigator.serviceWorker.controller)),
+                 (controlled) => controlled, 20000);
+      await first.page.close();
+
+      server.close();
+      const game = await openGame(browser, server.url, frames);
+      await reachPrompt(game);
+      await openPanel(game);
+      await waitForSummary(game, /^The summary could not be computed: .*opened online/);
+      assert.equal(await game.page.$eval('#record-chart', (chart) => chart.hidden), true);
+      await playGame(game, 'd');
+      assert.match(await game.page.title(), /^Mind-Nudge - [01] of 1 won$/);
+      assert.deepEqual(game.errors, []);
+      await game.page.close();
+    } finally {
+      server.close();
+    }
+  });
 
 test('after a rebuild the new files are served, and only the new build is kept', async () => {
   const folder = copySite();
@@ -127,6 +181,11 @@ test('after a rebuild the new files are served, and only the new build is kept',
                20000);
     const before = await page.evaluate(() => caches.keys());
     assert.equal(before.length, 1);
+    // The record's module, once used, is kept by the new build's worker too.
+    await page.click('#record-toggle');
+    await poll('the record module to be kept',
+               () => page.evaluate((name) => caches.open(name).then((cache) => cache.match('mind-nudge-record.wasm'))
+                 .then(Boolean), before[0]), (found) => found, 20000);
 
     fs.appendFileSync(path.join(folder, 'page.css'), '\n#rebuilt { color: red; }\n');
     restampWorker(folder);
@@ -137,6 +196,7 @@ test('after a rebuild the new files are served, and only the new build is kept',
     // meets that restart reads nothing.)
     const now = () => page.evaluate(async () => ({
       caches: await caches.keys(),
+      record: Boolean(await caches.match('mind-nudge-record.wasm')),
       css: (await (await fetch('page.css')).text()).includes('#rebuilt'),
       shown: [...document.styleSheets].some(
         (sheet) => [...sheet.cssRules].some((rule) => rule.selectorText === '#rebuilt')),
@@ -145,6 +205,7 @@ test('after a rebuild the new files are served, and only the new build is kept',
                              20000);
     assert.equal(after.caches.length, 1);
     assert.notEqual(after.caches[0], before[0]);
+    assert.equal(after.record, true);
     await page.close();
   } finally {
     server.close();
@@ -161,6 +222,8 @@ test('the page in one file opens from the disk and plays, with nothing else load
     await reachPrompt(game);
     await playGame(game, 'd');
     assert.match(await game.page.title(), /^Mind-Nudge - [01] of 1 won$/);
+    await openPanel(game);
+    await waitForSummary(game, /Games: 1,/);
     assert.deepEqual(requests.filter((url) => !url.startsWith('data:')), [`file://${file}`]);
     assert.deepEqual(game.errors, []);
   } finally {
@@ -186,9 +249,9 @@ test('two games are kept through a reload, summed up, downloaded for the desktop
       await openPanel(again);
       const kept = await waitForSummary(again, /Games: 2,/);
       assert.match(kept, /^The record kept in this browser:\n/);
-      assert.match(kept, new RegExp(`Games: 2, won ${wins} `));
-      assert.match(kept, /Choosing up: .*1 game/);
-      assert.match(kept, /Choosing down: .*1 game/);
+      assert.match(kept, new RegExp(`Games: 2, won ${wins},`));
+      assert.match(kept, /Choosing up: [01] of 1 won/);
+      assert.match(kept, /Choosing down: [01] of 1 won/);
       assert.equal(await again.page.$eval('#record-chart', (chart) => chart.hidden), false);
       assert.equal(await again.page.title(), 'Mind-Nudge');  // the tally is the session's
 
@@ -200,7 +263,7 @@ test('two games are kept through a reload, summed up, downloaded for the desktop
                  (text) => text && text.split('\n').length === 4, 20000);
       assert.ok(fs.readFileSync(downloaded, 'utf8').startsWith(header + '\n'));
       const stats = execFileSync(program, ['--stats', `--record=${downloaded}`], { encoding: 'utf8' });
-      assert.match(stats, new RegExp(`^Games: 2, won ${wins} `, 'm'));
+      assert.match(stats, new RegExp(`^ *Games: 2, won ${wins},`, 'm'));
       assert.doesNotMatch(stats, /skipped/);
       // The same summary as the desktop's, but for the record's name.
       const afterName = (text) => text.slice(text.indexOf('\n'));

@@ -177,7 +177,7 @@
         requestAnimationFrame(() => drawFrame(instance));
       },
       mnBell: bell,
-      mnStoreRecordLine: (firstLine, line) => window.mindNudgeRecord.storeLine(instance, firstLine, line),
+      mnStoreRecordLine: (firstLine, line) => window.mindNudgeRecord.storeLine(firstLine, line),
       onAbort(what) {
         if (program === instance) showProblem(`Mind-Nudge stopped: ${what}`);
       },
@@ -203,9 +203,7 @@
       showProblem('Mind-Nudge could not start: its script did not load.');
       return;
     }
-    createMindNudge(instance)
-      .then(() => window.mindNudgeRecord.started(instance))
-      .catch((error) => showProblem(`Mind-Nudge could not start: ${error}`));
+    createMindNudge(instance).catch((error) => showProblem(`Mind-Nudge could not start: ${error}`));
     screen.focus();
   }
 

@@ -1,9 +1,10 @@
 // The record in the page: each finished game's line, as the program formats
 // it, kept in the browser's storage (the same lines as a record file, header
 // first), and the record panel: the summary and the chart's figures that the
-// program computes from it, the chart drawn here from those figures, the
-// record downloaded as a file and loaded from one. Storage that is full or
-// refused is said once on the page; play goes on.
+// record's module (mind-nudge-record.js, loaded when the panel first needs
+// it) computes from it, the chart drawn here from those figures, the record
+// downloaded as a file and loaded from one. Storage that is full or refused
+// is said once on the page; play goes on.
 'use strict';
 
 (() => {
@@ -15,14 +16,15 @@
   const full = 1;
   const refused = 2;
 
-  let program = null;  // the instance whose figures the panel asks for
+  let recordModule = null;  // the record's module once asked for: a promise of its instance
+  let shown = 0;  // the showings of the record asked for so far; only the latest shows
   let warned = false;
 
   const panel = document.createElement('aside');
   panel.id = 'record';
   panel.hidden = true;
   panel.innerHTML = `<h2>Your record</h2>
-<pre id="record-summary">The record is read when the game has started.</pre>
+<pre id="record-summary">The record is being read.</pre>
 <canvas id="record-chart" width="320" height="200" aria-label="Wins minus half the games, against games played"></canvas>
 <p><button id="record-download" type="button">Download the record</button>
 <label class="button">Load a record<input id="record-load" type="file" accept=".csv,text/csv,text/plain"></label></p>
@@ -73,16 +75,40 @@
 
   // The program's record store: `line` after the stored lines, `firstLine`
   // (the header) first in an empty store.
-  function storeLine(instance, firstLine, line) {
+  function storeLine(firstLine, line) {
     let text = storedText();
     if (text === '') text = firstLine;
     else if (!text.endsWith('\n')) text += '\n';
     const answer = store(text + line);
-    if (answer === kept) setTimeout(() => showRecord(instance), 0);
+    if (answer === kept && !panel.hidden) setTimeout(showRecord, 0);
     return answer;
   }
 
-  // --- What the program tells of a record ---
+  // --- What the record's module tells of a record ---
+
+  // The record's module, started on first use; the page in one file has its
+  // script inline already. A module that could not load is tried again at
+  // the next use.
+  function recordProgram() {
+    if (!recordModule) {
+      recordModule = new Promise((resolve, reject) => {
+        if (typeof createMindNudgeRecord === 'function') {
+          resolve();
+          return;
+        }
+        const script = document.createElement('script');
+        script.src = 'mind-nudge-record.js';
+        script.onload = resolve;
+        script.onerror = () => {
+          script.remove();
+          reject(new Error('mind-nudge-record.js did not load'));
+        };
+        document.head.append(script);
+      }).then(() => createMindNudgeRecord());
+      recordModule.catch(() => { recordModule = null; });
+    }
+    return recordModule;
+  }
 
   function cString(instance, at) {
     const bytes = instance.HEAPU8;
@@ -91,7 +117,7 @@
     return new TextDecoder().decode(bytes.subarray(at, end));
   }
 
-  // Has the program read `text`; the games in it.
+  // Has the record's module read `text`; the games in it.
   function readRecord(instance, text) {
     const bytes = new TextEncoder().encode(text);
     const at = instance._mn_record_text(bytes.length);
@@ -117,7 +143,7 @@
 
   // The path of wins minus games / 2 over the band where 95% of guessers'
   // paths are at each game, as --chart draws it; every figure is the
-  // program's, shifted by half the games to show the deviation from chance.
+  // record module's, shifted by half the games to show the deviation from chance.
   function drawChart(points) {
     const ratio = window.devicePixelRatio || 1;
     const width = 320;
@@ -168,8 +194,21 @@
                      (margin.left + width - margin.right) / 2, height - 6);
   }
 
-  function showRecord(instance) {
-    if (!instance || instance !== program) return;
+  // Shows what the record's module tells of the stored record; when several
+  // showings wait for the module, only the last one asked for shows.
+  async function showRecord() {
+    const asked = ++shown;
+    let instance;
+    try {
+      instance = await recordProgram();
+    } catch (error) {
+      if (asked !== shown) return;
+      summary.textContent = `The summary could not be computed: ${error.message || error}. ` +
+                            'Once the record has been opened online, it is kept for offline play.';
+      chart.hidden = true;
+      return;
+    }
+    if (asked !== shown) return;
     const read = readRecord(instance, storedText());
     summary.textContent = cString(instance, instance._mn_record_summary());
     chart.hidden = read.games === 0;
@@ -193,18 +232,24 @@
   }
 
   // A record file with games in it replaces the one kept here, once the
-  // program has read it and the player has agreed.
+  // record's module has read it and the player has agreed.
   async function load(file) {
-    if (!program) return;
     if (file.size > largestLoad) {
       note.textContent = `${file.name} is too large for a record: nothing was loaded.`;
       return;
     }
     const text = await file.text();
-    const read = readRecord(program, text);
+    let instance;
+    try {
+      instance = await recordProgram();
+    } catch (error) {
+      note.textContent = `${file.name} could not be read (${error.message || error}): nothing was loaded.`;
+      return;
+    }
+    const read = readRecord(instance, text);
     if (read.games === 0) {
       note.textContent = `${file.name} holds no games that can be read: nothing was loaded.`;
-    } else if (readRecord(program, storedText()).games > 0 &&
+    } else if (readRecord(instance, storedText()).games > 0 &&
                !window.confirm(`Replace the record kept here with ${file.name}?`)) {
       note.textContent = 'Nothing was loaded.';
     } else if (store(text) === kept) {
@@ -212,12 +257,12 @@
     } else {
       note.textContent = `${file.name} could not be kept here: the browser's storage would not take it.`;
     }
-    showRecord(program);
+    await showRecord();
   }
 
   toggle.addEventListener('click', () => {
     panel.hidden = !panel.hidden;
-    if (!panel.hidden) showRecord(program);
+    if (!panel.hidden) showRecord();
     document.getElementById('screen').focus();
   });
   panel.querySelector('#record-download').addEventListener('click', download);
@@ -228,12 +273,5 @@
   });
   warning.addEventListener('click', () => { warning.hidden = true; });
 
-  window.mindNudgeRecord = {
-    storeLine,
-    // A started instance: the panel shows what it tells of the stored record.
-    started(instance) {
-      program = instance;
-      showRecord(instance);
-    },
-  };
+  window.mindNudgeRecord = { storeLine };
 })();
