@@ -189,20 +189,31 @@ async function main() {
     await page.keyboard.press('Escape');
 
     // Idle at the prompt: the renderers' CPU, wake-ups and frames drawn over
-    // 20 s. The frame count is read before and after, outside the stretch.
-    await sleep(1000);
-    const pid = browser.process().pid;
-    const framesBefore = (await stats(page)).framesDrawn;
-    const before = rendererUsage(pid);
-    const seconds = 20;
-    await sleep(seconds * 1000);
-    const after = rendererUsage(pid);
-    const cpu = after.cpu - before.cpu;
-    const frames = (await stats(page)).framesDrawn - framesBefore;
-    console.log(`idle at the prompt, ${seconds} s: renderer CPU ${(cpu * 1000).toFixed(1)} ms ` +
-                `(${(cpu / seconds * 100).toFixed(3)} % of a core), ` +
-                `${((after.runs - before.runs) / seconds).toFixed(1)} wake-ups a second, ` +
-                `${frames} frames drawn`);
+    // 20 s, in a browser of its own that has done nothing else (the loads
+    // above leave work behind in theirs), once the service worker has kept
+    // the page's files. The frame count is read before and after, outside
+    // the stretch.
+    const idleBrowser = await launch();
+    try {
+      const idle = await openPage(idleBrowser, server.url);
+      await idle.waitForFunction(() => window.mindNudge.stats.firstPictureAt > 0, { polling: 20 });
+      await idle.evaluate(() => navigator.serviceWorker.ready);
+      await sleep(5000);
+      const pid = idleBrowser.process().pid;
+      const framesBefore = (await stats(idle)).framesDrawn;
+      const before = rendererUsage(pid);
+      const seconds = 20;
+      await sleep(seconds * 1000);
+      const after = rendererUsage(pid);
+      const cpu = after.cpu - before.cpu;
+      const frames = (await stats(idle)).framesDrawn - framesBefore;
+      console.log(`idle at the prompt, ${seconds} s: renderer CPU ${(cpu * 1000).toFixed(1)} ms ` +
+                  `(${(cpu / seconds * 100).toFixed(3)} % of a core), ` +
+                  `${((after.runs - before.runs) / seconds).toFixed(1)} wake-ups a second, ` +
+                  `${frames} frames drawn`);
+    } finally {
+      await idleBrowser.close();
+    }
   } finally {
     await browser.close();
     server.close();
