@@ -27,8 +27,7 @@ struct Session {
 Session session;
 
 LocalTime local_time_now() {
-  const platform::LocalDateTime now = platform::local_date_time();
-  return {now.year, now.month, now.day, now.hour, now.minute, now.second};
+  return platform::local_date_time();
 }
 
 // What a warning calls the place where the record is kept.

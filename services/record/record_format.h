@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace record {
 
 // The format of the lines this program writes; the first column of every line.
@@ -44,14 +46,7 @@ struct ClockReread {
 };
 
 // A local date and time to the second.
-struct LocalTime {
-  int year = 1970;
-  int month = 1;
-  int day = 1;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-};
+using LocalTime = platform::LocalDateTime;
 
 struct GameLine {
   LocalTime time;  // when the verdict was shown
