@@ -102,11 +102,6 @@ void print_share(const char* what, int64_t count, int64_t total) {
 }
 
 // The chance that a fair coin lands at least as far from half as `count`.
-double two_sided_chance(int64_t count, int64_t total) {
-  const int64_t far = std::max(count, total - count);
-  return std::min(1.0, 2.0 * record::chance_of_at_least(far, total));
-}
-
 int64_t percentile(std::vector<int64_t> values, double share) {
   std::sort(values.begin(), values.end());
   return values[static_cast<size_t>(share * static_cast<double>(values.size() - 1))];
@@ -132,8 +127,8 @@ void print_figures(const std::vector<record::GameLine>& games) {
               static_cast<long long>(percentile(steps, 0.5)),
               static_cast<long long>(percentile(steps, 0.9)),
               static_cast<long long>(percentile(steps, 1.0)));
-  const double top_chance = two_sided_chance(tops, total);
-  const double win_chance = two_sided_chance(wins, total);
+  const double top_chance = record::chance_as_far_from_half(tops, total);
+  const double win_chance = record::chance_as_far_from_half(wins, total);
   std::printf("a fair coin is this far from half: ends %.3f, wins %.3f (two-sided)\n", top_chance,
               win_chance);
   std::printf("%s\n", top_chance >= 0.05 && win_chance >= 0.05

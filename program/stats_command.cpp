@@ -5,7 +5,6 @@
 #include "platform/files.h"
 #include "services/record/chart.h"
 #include "services/record/record.h"
-#include "services/record/record_place.h"
 #include "services/record/record_reader.h"
 #include "services/record/summary.h"
 
@@ -48,10 +47,14 @@ void choose_record(const CommandLine& command_line) {
   }
 }
 
+record::PlaceFound named_record(const CommandLine& command_line) {
+  return command_line.record == RecordChoice::named_file
+             ? record::PlaceFound{command_line.record_file, {}}
+             : record::default_record_file();
+}
+
 int print_stats(const CommandLine& command_line) {
-  const record::PlaceFound place = command_line.record == RecordChoice::named_file
-                                       ? record::PlaceFound{command_line.record_file, {}}
-                                       : record::default_record_file();
+  const record::PlaceFound place = named_record(command_line);
   if (place.path.empty()) {
     std::fprintf(stderr, "mind-nudge: no record to read: %s\n", place.error.c_str());
     return failed;

@@ -4,11 +4,16 @@
 // without opening a window.
 
 #include "program/command_line.h"
+#include "services/record/record_place.h"
 
 namespace program {
 
 // Tells the record where this session's finished games go.
 void choose_record(const CommandLine& command_line);
+
+// The record file the command line names: --record's file, or the default
+// place (its path empty, and why, when none can be named).
+record::PlaceFound named_record(const CommandLine& command_line);
 
 // Prints the summary of the record that the command line names and writes
 // the chart it asks for; returns the exit code.

@@ -11,29 +11,20 @@
 #include "game/screens.h"
 #include "platform/headless/headless.h"
 #include "program/replay_jobs.h"
+#include "program/stats_command.h"
 #include "services/lifecycle/lifecycle.h"
+#include "services/record/chance_words.h"
 #include "services/record/record.h"
-#include "services/record/record_place.h"
 #include "services/record/record_reader.h"
 #include "services/screen/screen.h"
 
 namespace program {
 namespace {
 
-// A whole number with thousands separators: 10,000.
-std::string grouped(int64_t number) {
-  std::string digits = std::to_string(number);
-  for (int i = static_cast<int>(digits.size()) - 3; i > (number < 0 ? 1 : 0); i -= 3)
-    digits.insert(static_cast<size_t>(i), ",");
-  return digits;
-}
-
 // The record the command line names, read; nullopt after a message on
 // standard error when it cannot be.
 std::optional<record::RecordRead> read_named_record(const CommandLine& command_line) {
-  const record::PlaceFound place = command_line.record == RecordChoice::named_file
-                                       ? record::PlaceFound{command_line.record_file, {}}
-                                       : record::default_record_file();
+  const record::PlaceFound place = named_record(command_line);
   if (place.path.empty()) {
     std::fprintf(stderr, "mind-nudge: no record to read: %s\n", place.error.c_str());
     return std::nullopt;
@@ -65,14 +56,15 @@ const char* verdict_text(bool won) {
 // How the replay of game `number` went against its line.
 std::string mismatch_text(int64_t number, const record::GameLine& line,
                           const game::ReplayedWalk& replayed) {
-  std::string text = "game " + grouped(number) + " (" + time_text(line.time) + "): recorded " +
-                     (line.chosen == record::Direction::up ? "up" : "down") + ", end " +
-                     std::to_string(line.end) + ", " + verdict_text(line.won) + " in " +
-                     grouped(line.steps) + " steps; ";
+  std::string text = "game " + record::grouped(number) + " (" + time_text(line.time) +
+                     "): recorded " + (line.chosen == record::Direction::up ? "up" : "down") +
+                     ", end " + std::to_string(line.end) + ", " + verdict_text(line.won) + " in " +
+                     record::grouped(line.steps) + " steps; ";
   if (!replayed.replayed) return text + "its replay data could come from no walk";
-  if (replayed.end == 0) return text + "the replay goes on past " + grouped(line.steps) + " steps";
+  if (replayed.end == 0)
+    return text + "the replay goes on past " + record::grouped(line.steps) + " steps";
   return text + "the replay ends " + std::to_string(replayed.end) + ", " +
-         verdict_text(replayed.won) + " in " + grouped(replayed.steps) + " steps";
+         verdict_text(replayed.won) + " in " + record::grouped(replayed.steps) + " steps";
 }
 
 // Why a game cannot be replayed, or nullptr when it can.
@@ -121,13 +113,16 @@ int verify_record(const CommandLine& command_line) {
   }
   for (const Mismatch& mismatch : *mismatches) std::printf("%s\n", mismatch.text.c_str());
   const auto not_following = static_cast<int64_t>(mismatches->size());
-  std::string summary = grouped(checked) + (checked == 1 ? " game" : " games") + " checked, ";
+  std::string summary =
+      record::grouped(checked) + (checked == 1 ? " game" : " games") + " checked, ";
   if (not_following == 0)
     summary += checked == 1 ? "it follows" : checked == 0 ? "none to follow" : "all follow";
   else
-    summary += grouped(not_following) + (not_following == 1 ? " does" : " do") + " not follow";
-  summary += "; " + grouped(unverifiable) + " unverifiable";
-  if (read->damaged_lines > 0) summary += "; " + grouped(read->damaged_lines) + " damaged lines";
+    summary +=
+        record::grouped(not_following) + (not_following == 1 ? " does" : " do") + " not follow";
+  summary += "; " + record::grouped(unverifiable) + " unverifiable";
+  if (read->damaged_lines > 0)
+    summary += "; " + record::grouped(read->damaged_lines) + " damaged lines";
   std::printf("%s.\n", summary.c_str());
   return not_following > 0 || read->damaged_lines > 0 ? 1 : 0;
 }
@@ -139,14 +134,14 @@ std::optional<record::GameLine> game_to_replay(const CommandLine& command_line) 
   const auto games = static_cast<int64_t>(read->games.size());
   if (number > games) {
     std::fprintf(stderr, "mind-nudge: there is no game %s: the record holds %s\n",
-                 grouped(number).c_str(),
-                 games == 1 ? "1 game" : (grouped(games) + " games").c_str());
+                 record::grouped(number).c_str(),
+                 games == 1 ? "1 game" : (record::grouped(games) + " games").c_str());
     return std::nullopt;
   }
   const record::GameLine& line = read->games[static_cast<size_t>(number - 1)];
   if (const char* reason = unreplayable_reason(line)) {
-    std::fprintf(stderr, "mind-nudge: game %s cannot be replayed: %s\n", grouped(number).c_str(),
-                 reason);
+    std::fprintf(stderr, "mind-nudge: game %s cannot be replayed: %s\n",
+                 record::grouped(number).c_str(), reason);
     return std::nullopt;
   }
   return line;
