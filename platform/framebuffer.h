@@ -20,6 +20,11 @@ namespace platform {
 inline constexpr int max_width = 640;
 inline constexpr int max_height = 480;
 
+// Whether a picture of that size fits the framebuffer.
+constexpr bool fits_framebuffer(int width, int height) {
+  return width > 0 && height > 0 && width <= max_width && height <= max_height;
+}
+
 // One palette entry: red, green and blue levels 0 to 63.
 struct Rgb6 {
   uint8_t red = 0;

@@ -62,7 +62,7 @@ class SdlBackend final : public Backend {
 
   bool start_display() override { return display_open_; }
   bool can_show(int width, int height) override {
-    return display_open_ && width > 0 && height > 0 && width <= max_width && height <= max_height;
+    return display_open_ && fits_framebuffer(width, height);
   }
   void start_ticks() override { start_ticker(ticker_); }
   void stop_ticks() override { stop_ticker(ticker_); }

@@ -65,9 +65,7 @@ constexpr double busy_slice_ms = 10;
 class WebBackend final : public Backend {
  public:
   bool start_display() override { return true; }
-  bool can_show(int width, int height) override {
-    return width > 0 && height > 0 && width <= max_width && height <= max_height;
-  }
+  bool can_show(int width, int height) override { return fits_framebuffer(width, height); }
   void start_ticks() override { start_schedule(ticks_, emscripten_get_now()); }
   void stop_ticks() override { stop_schedule(ticks_); }
   TimeOfDay time_of_day() override;
