@@ -2,7 +2,8 @@
 // What a backend implements, and what only backends call. A backend runs the
 // program (on a thread of its own or inline), delivers the machine's events
 // through the deliver_ functions and catches ProgramExit at the top of the
-// program's run. The services see none of this (platform/platform.h).
+// program's run (or ends the program where it stands, as the page does). The
+// services see none of this (platform/platform.h).
 
 #include <cstdint>
 #include <string>
@@ -45,6 +46,9 @@ class Backend {
   // process's steady clock, and a timed sleep on the wake count.
   virtual uint64_t steady_nanoseconds();
   virtual void wait_until(uint32_t seen, uint64_t deadline);
+  // Ends the program with `code`. This one throws ProgramExit, for the run's
+  // catch; a backend built without exceptions (the page's) ends it in place.
+  [[noreturn]] virtual void exit_program(int code);
 };
 
 void set_backend(Backend* backend);  // once, before the program starts (on the backend's run)

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <mutex>
 
@@ -118,7 +119,9 @@ bool quit_requested() {
   return quit.load();
 }
 void exit_program(int code) {
-  throw ProgramExit{code};
+  if (current_backend == nullptr) throw ProgramExit{code};
+  current_backend->exit_program(code);
+  std::abort();  // not reached: no backend's exit_program returns
 }
 
 // --- The backends' side. ---
@@ -141,6 +144,9 @@ uint64_t Backend::steady_nanoseconds() {
 }
 void Backend::wait_until(uint32_t seen, uint64_t deadline) {
   sleep_until_woken_or(seen, deadline);
+}
+void Backend::exit_program(int code) {
+  throw ProgramExit{code};
 }
 
 void set_backend(Backend* backend) {

@@ -84,7 +84,8 @@ void wait_until(uint32_t seen, uint64_t deadline);
 
 bool quit_requested();  // the window was closed or the process told to end
 // Ends the program: unwinds the program thread to the backend's run, which
-// tidies up and hands `code` to the process entry. Never returns.
+// tidies up and hands `code` to the process entry (the page's program ends
+// where it stands, and the page is told the code). Never returns.
 [[noreturn]] void exit_program(int code);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -31,6 +32,10 @@ EM_ASYNC_JS(void, page_yield, (), {
     channel.port2.postMessage(0);
   });
 });
+// The program's end: a wait that nothing ends. The program stays where it
+// stopped, holding no timer, and the page starts a fresh instance for another
+// game.
+EM_ASYNC_JS(void, page_stay_ended, (), { await new Promise(() => {}); });
 EM_JS(void, page_wake, (), { if (Module.mnWake) Module.mnWake(); });
 EM_JS(void, page_request_frame, (), { Module.mnRequestFrame(); });
 EM_JS(void, page_bell, (), { Module.mnBell(); });
@@ -85,6 +90,14 @@ class WebBackend final : public Backend {
   }
   void wait_until(uint32_t seen, uint64_t deadline) override {
     wait_until_ms(seen, static_cast<double>(deadline) / 1e6);
+  }
+  // The page is built without exceptions (they cost it an eighth of its size),
+  // so the end does not unwind: the page is told the code, with the last
+  // picture shown, and the program waits for ever.
+  [[noreturn]] void exit_program(int code) override {
+    page_program_ended(code);
+    page_stay_ended();
+    std::abort();
   }
 
  private:

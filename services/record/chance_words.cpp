@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace record {
 namespace {
@@ -26,10 +25,12 @@ std::string percentage(double share, int least_decimals) {
   if (share >= 1) return "100%";
   const double percent = share * 100;
   if (percent >= 10) {
-    // More decimals until the figure no longer reads as a certainty.
+    // More decimals until the figure no longer reads as a certainty: rounded,
+    // a share of 10% to 100% reads from "10" to "100", and only 100 has three
+    // digits before its point.
     for (int decimals = least_decimals; decimals <= 15; ++decimals) {
       const std::string text = fixed(percent, decimals);
-      if (std::strtod(text.c_str(), nullptr) < 100) return text + "%";
+      if (text.compare(0, 3, "100") != 0) return text + "%";
     }
     return "over 99.999999999999%";
   }

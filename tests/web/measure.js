@@ -1,9 +1,8 @@
 // The page's figures, printed (no pass or fail): what it downloads, gzip -9
-// (with its service worker's files), and what opening the record panel adds
-// (the record's module); page load to the title on the canvas, on a first
-// visit, with the CPU throttled 4x, and from the service worker; the record
-// panel's click to its summary; key to pixel; the renderers' CPU, wake-ups
-// and animation frames over 20 s at the prompt.
+// (with its service worker's files, record panel and all); page load to the
+// title on the canvas, on a first visit, with the CPU throttled 4x, and from
+// the service worker; the record panel's click to its summary; key to pixel;
+// the renderers' CPU, wake-ups and animation frames over 20 s at the prompt.
 // Run by script/test after the tests.
 'use strict';
 
@@ -89,13 +88,16 @@ async function main() {
   const server = await serve();
   const browser = await launch();
   try {
-    // Everything the page downloads, each file gzip -9: what it asks for, and
-    // what its service worker keeps.
+    // Everything the page downloads, each file gzip -9: what it asks for,
+    // the record panel opened, and what its service worker keeps. The record
+    // panel's click to its summary on its first opening (which starts the
+    // program's instance for the record), then on the next visit.
     const downloaded = new Set();
     let context = await browser.createBrowserContext();
     let page = await openPage(context, server.url, downloaded);
     await page.waitForFunction(() => window.mindNudge.stats.firstPictureAt > 0, { polling: 20 });
     await page.waitForFunction(() => Boolean(navigator.serviceWorker.controller), { polling: 50 });
+    const fetchedMs = await recordPanelMs(page);
     const worker = fs.readFileSync(path.join(site, 'service_worker.js'), 'utf8');
     for (const name of JSON.parse(worker.match(/^const files = (.*);$/m)[1]))
       downloaded.add(name === './' ? '/' : `/${name}`);
@@ -110,28 +112,16 @@ async function main() {
       compressed += size;
       brotli += zlib.brotliCompressSync(bytes).length;
     }
-    console.log(`download, gzip -9: ${(compressed / 1024).toFixed(1)} KB in ${downloaded.size} files ` +
+    console.log(`download, record panel and all, gzip -9: ${(compressed / 1024).toFixed(1)} KB in ` +
+                `${downloaded.size} files ` +
                 `(brotli: ${(brotli / 1024).toFixed(1)} KB)`);
 
-    // What opening the record panel adds: the record's module, which the
-    // worker keeps from then on. The click to the summary, fetched through the
-    // worker, then from its cache on the next visit.
-    let added = 0;
-    const firstUse = JSON.parse(worker.match(/^const keptOnFirstUse = (.*);$/m)[1]);
-    for (const name of firstUse) {
-      const size = gzipSize(path.join(site, name));
-      console.log(`  ${name}: ${fs.statSync(path.join(site, name)).size} bytes, ${size} gzip -9`);
-      added += size;
-    }
-    console.log(`opening the record panel adds, gzip -9: ${(added / 1024).toFixed(1)} KB in ` +
-                `${firstUse.length} files; with them ${((compressed + added) / 1024).toFixed(1)} KB`);
-    const fetchedMs = await recordPanelMs(page);
     await page.close();
     page = await openPage(context, server.url);
     await page.waitForFunction(() => window.mindNudge.stats.firstPictureAt > 0, { polling: 20 });
     const keptMs = await recordPanelMs(page);
-    console.log(`record panel, click to summary: ${fetchedMs.toFixed(0)} ms with the module fetched, ` +
-                `${keptMs.toFixed(0)} ms from the service worker`);
+    console.log(`record panel, click to summary: ${fetchedMs.toFixed(0)} ms on its first opening, ` +
+                `${keptMs.toFixed(0)} ms on the next visit`);
 
     // Page load to the title's first frame on the canvas: from the service
     // worker (the context above), and on first visits (nothing cached, no

@@ -1,11 +1,10 @@
 // Each test serves the page on a port of its own: a fresh origin, with no
 // worker, caches or storage from another.
 //
-// The page kept by its service worker and played with no network, the
-// record's module loaded and kept only once the record panel is opened, the
-// page in one file opened from the disk, and the record kept in the browser's
-// storage, summed up by the record's module and read back by the desktop's
-// reader.
+// The page kept by its service worker and played with no network, its
+// record panel and all, the page in one file opened from the disk, and the
+// record kept in the browser's storage, summed up by the program and read
+// back by the desktop's reader.
 'use strict';
 
 const test = require('node:test');
@@ -39,15 +38,14 @@ function temporaryFolder() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'mind-nudge-web-'));
 }
 
-// A copy of the built site's own files (what its service worker keeps, at
-// once and on first use), to
+// A copy of the built site's own files (what its service worker keeps), to
 // serve, change and rebuild without touching the build. The copy is dated an
 // hour back, as a build before the test's own would be: the server answers a
 // check of a file's date to the second.
 function copySite() {
   const folder = temporaryFolder();
   const earlier = new Date(Date.now() - 3600 * 1000);
-  for (const name of keptFiles(site).concat(keptOnFirstUse(site), 'service_worker.js')) {
+  for (const name of keptFiles(site).concat('service_worker.js')) {
     const file = name === './' ? 'index.html' : name;
     fs.copyFileSync(path.join(site, file), path.join(folder, file));
     fs.utimesSync(path.join(folder, file), earlier, earlier);
@@ -55,20 +53,17 @@ function copySite() {
   return folder;
 }
 
-function workerList(folder, name) {
+function keptFiles(folder) {
   const worker = fs.readFileSync(path.join(folder, 'service_worker.js'), 'utf8');
-  return JSON.parse(worker.match(new RegExp(`^const ${name} = (.*);$`, 'm'))[1]);
+  return JSON.parse(worker.match(/^const files = (.*);$/m)[1]);
 }
-const keptFiles = (folder) => workerList(folder, 'files');
-const keptOnFirstUse = (folder) => workerList(folder, 'keptOnFirstUse');
 
 // The build's own stamp of the service worker, run again on the copy.
 function restampWorker(folder) {
   const page = path.join(root, 'platform/web/page');
   execFileSync('python3', [path.join(page, 'stamp_service_worker.py'),
                            path.join(page, 'service_worker.js.in'), folder,
-                           path.join(folder, 'service_worker.js'), ...keptFiles(folder),
-                           '--on-first-use', ...keptOnFirstUse(folder)]);
+                           path.join(folder, 'service_worker.js'), ...keptFiles(folder)]);
 }
 
 // From the title to the empty prompt (Shift cuts the title's pause short).
@@ -98,53 +93,15 @@ async function openPanel(game) {
   assert.equal(await game.page.$eval('#record', (element) => element.hidden), false);
 }
 
-// The requests of `page` for the record's module, from now on.
-function recordModuleRequests(page) {
-  const requests = [];
-  page.on('request', (request) => {
-    if (/\/mind-nudge-record\./.test(request.url())) requests.push(request.url());
-  });
-  return requests;
+// The requests of `page` that fail, from now on: with the server closed,
+// every one that goes past the service worker.
+function failedRequests(page) {
+  const failed = [];
+  page.on('requestfailed', (request) => failed.push(request.url()));
+  return failed;
 }
 
 test('after one visit the page is installable, starts and plays with no network, record panel and all',
-  async () => {
-    const folder = copySite();
-    const server = await serve(folder);
-    try {
-      let requests;
-      const first = await openGame(browser, server.url, frames, async (page) => {
-        requests = recordModuleRequests(page);
-      });
-      await poll('the service worker to keep the page',
-                 () => first.page.evaluate(() => Boolean(navigator.serviceWorker.controller)),
-                 (controlled) => controlled, 20000);
-      const session = await first.page.target().createCDPSession();
-      assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
-      const manifest = await first.page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
-      assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ['192x192']);
-      // The record's module comes only with the panel, and is kept from then on.
-      await reachPrompt(first);
-      assert.deepEqual(requests, []);
-      await openPanel(first);
-      await waitForSummary(first, /^The record kept in this browser:\n/);
-      assert.ok(requests.length > 0);
-      await first.page.close();
-
-      server.close();  // no network from here on
-      const game = await openGame(browser, server.url, frames);
-      await reachPrompt(game);
-      await playGame(game, 'u');
-      await openPanel(game);
-      await waitForSummary(game, /Games: 1,/);
-      assert.deepEqual(game.errors, []);
-      await game.page.close();
-    } finally {
-      server.close();
-    }
-  });
-
-test('offline, a record panel never opened online says why it has no summary, and the game plays',
   async () => {
     const folder = copySite();
     const server = await serve(folder);
@@ -153,16 +110,24 @@ test('offline, a record panel never opened online says why it has no summary, an
       await poll('the service worker to keep the page',
                  () => first.page.evaluate(() => Boolean(navigator.serviceWorker.controller)),
                  (controlled) => controlled, 20000);
+      const session = await first.page.target().createCDPSession();
+      assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+      const manifest = await first.page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
+      assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ['192x192']);
       await first.page.close();
 
-      server.close();
-      const game = await openGame(browser, server.url, frames);
+      // The record panel was never opened online: what it needs is kept all the same.
+      server.close();  // no network from here on
+      let failed;
+      const game = await openGame(browser, server.url, frames, async (page) => {
+        failed = failedRequests(page);
+      });
       await reachPrompt(game);
+      await playGame(game, 'u');
       await openPanel(game);
-      await waitForSummary(game, /^The summary could not be computed: .*opened online/);
-      assert.equal(await game.page.$eval('#record-chart', (chart) => chart.hidden), true);
-      await playGame(game, 'd');
-      assert.match(await game.page.title(), /^Mind-Nudge - [01] of 1 won$/);
+      await waitForSummary(game, /^The record kept in this browser:\n(.|\n)*Games: 1,/);
+      assert.equal(await game.page.$eval('#record-chart', (chart) => chart.hidden), false);
+      assert.deepEqual(failed, []);
       assert.deepEqual(game.errors, []);
       await game.page.close();
     } finally {
@@ -181,11 +146,6 @@ test('after a rebuild the new files are served, and only the new build is kept',
                20000);
     const before = await page.evaluate(() => caches.keys());
     assert.equal(before.length, 1);
-    // The record's module, once used, is kept by the new build's worker too.
-    await page.click('#record-toggle');
-    await poll('the record module to be kept',
-               () => page.evaluate((name) => caches.open(name).then((cache) => cache.match('mind-nudge-record.wasm'))
-                 .then(Boolean), before[0]), (found) => found, 20000);
 
     fs.appendFileSync(path.join(folder, 'page.css'), '\n#rebuilt { color: red; }\n');
     restampWorker(folder);
@@ -196,7 +156,6 @@ test('after a rebuild the new files are served, and only the new build is kept',
     // meets that restart reads nothing.)
     const now = () => page.evaluate(async () => ({
       caches: await caches.keys(),
-      record: Boolean(await caches.match('mind-nudge-record.wasm')),
       css: (await (await fetch('page.css')).text()).includes('#rebuilt'),
       shown: [...document.styleSheets].some(
         (sheet) => [...sheet.cssRules].some((rule) => rule.selectorText === '#rebuilt')),
@@ -205,7 +164,6 @@ test('after a rebuild the new files are served, and only the new build is kept',
                              20000);
     assert.equal(after.caches.length, 1);
     assert.notEqual(after.caches[0], before[0]);
-    assert.equal(after.record, true);
     await page.close();
   } finally {
     server.close();

@@ -1,10 +1,10 @@
 // The record in the page: each finished game's line, as the program formats
 // it, kept in the browser's storage (the same lines as a record file, header
 // first), and the record panel: the summary and the chart's figures that the
-// record's module (mind-nudge-record.js, loaded when the panel first needs
-// it) computes from it, the chart drawn here from those figures, the record
-// downloaded as a file and loaded from one. Storage that is full or refused
-// is said once on the page; play goes on.
+// program computes from it (in an instance of its own that plays no game,
+// started when the panel first needs it), the chart drawn here from those
+// figures, the record downloaded as a file and loaded from one. Storage that
+// is full or refused is said once on the page; play goes on.
 'use strict';
 
 (() => {
@@ -16,7 +16,7 @@
   const full = 1;
   const refused = 2;
 
-  let recordModule = null;  // the record's module once asked for: a promise of its instance
+  let recordInstance = null;  // the program's instance for the record once asked for: a promise of it
   let shown = 0;  // the showings of the record asked for so far; only the latest shows
   let warned = false;
 
@@ -84,30 +84,18 @@
     return answer;
   }
 
-  // --- What the record's module tells of a record ---
+  // --- What the program tells of a record ---
 
-  // The record's module, started on first use; the page in one file has its
-  // script inline already. A module that could not load is tried again at
-  // the next use.
+  // The program's instance that reads records, started on first use, that
+  // runs no game. One that could not start is tried again at the next use.
   function recordProgram() {
-    if (!recordModule) {
-      recordModule = new Promise((resolve, reject) => {
-        if (typeof createMindNudgeRecord === 'function') {
-          resolve();
-          return;
-        }
-        const script = document.createElement('script');
-        script.src = 'mind-nudge-record.js';
-        script.onload = resolve;
-        script.onerror = () => {
-          script.remove();
-          reject(new Error('mind-nudge-record.js did not load'));
-        };
-        document.head.append(script);
-      }).then(() => createMindNudgeRecord());
-      recordModule.catch(() => { recordModule = null; });
+    if (!recordInstance) {
+      recordInstance = typeof createMindNudge === 'function'
+        ? createMindNudge({ noInitialRun: true })
+        : Promise.reject(new Error('mind-nudge.js did not load'));
+      recordInstance.catch(() => { recordInstance = null; });
     }
-    return recordModule;
+    return recordInstance;
   }
 
   function cString(instance, at) {
@@ -117,7 +105,7 @@
     return new TextDecoder().decode(bytes.subarray(at, end));
   }
 
-  // Has the record's module read `text`; the games in it.
+  // Has the program read `text`; the games in it.
   function readRecord(instance, text) {
     const bytes = new TextEncoder().encode(text);
     const at = instance._mn_record_text(bytes.length);
@@ -143,7 +131,7 @@
 
   // The path of wins minus games / 2 over the band where 95% of guessers'
   // paths are at each game, as --chart draws it; every figure is the
-  // record module's, shifted by half the games to show the deviation from chance.
+  // program's, shifted by half the games to show the deviation from chance.
   function drawChart(points) {
     const ratio = window.devicePixelRatio || 1;
     const width = 320;
@@ -194,8 +182,8 @@
                      (margin.left + width - margin.right) / 2, height - 6);
   }
 
-  // Shows what the record's module tells of the stored record; when several
-  // showings wait for the module, only the last one asked for shows.
+  // Shows what the program tells of the stored record; when several
+  // showings wait for the program, only the last one asked for shows.
   async function showRecord() {
     const asked = ++shown;
     let instance;
@@ -203,8 +191,7 @@
       instance = await recordProgram();
     } catch (error) {
       if (asked !== shown) return;
-      summary.textContent = `The summary could not be computed: ${error.message || error}. ` +
-                            'Once the record has been opened online, it is kept for offline play.';
+      summary.textContent = `The summary could not be computed: ${error.message || error}.`;
       chart.hidden = true;
       return;
     }
@@ -232,7 +219,7 @@
   }
 
   // A record file with games in it replaces the one kept here, once the
-  // record's module has read it and the player has agreed.
+  // program has read it and the player has agreed.
   async function load(file) {
     if (file.size > largestLoad) {
       note.textContent = `${file.name} is too large for a record: nothing was loaded.`;

@@ -1,11 +1,10 @@
 #!/usr/bin/env python3
 """Puts the page in one HTML file that opens from the disk: the styles and the
 scripts inline, the program's script (with its wasm inside) in place of
-mind-nudge.js, the record module's script (with its wasm inside) before the
-page's, which the record panel then finds loaded, the icons as data:
-addresses, and no manifest or service worker, which a file cannot have.
+mind-nudge.js, the icons as data: addresses, and no manifest or service
+worker, which a file cannot have.
 
-usage: single_file.py SITE PROGRAM_SCRIPT RECORD_SCRIPT OUTPUT"""
+usage: single_file.py SITE PROGRAM_SCRIPT OUTPUT"""
 
 import base64
 import os
@@ -27,15 +26,15 @@ def inline_script(text):
 
 
 def main(argv):
-    if len(argv) != 5:
+    if len(argv) != 4:
         sys.stderr.write(__doc__)
         return 2
-    site, program_script, record_script, output = argv[1:]
+    site, program_script, output = argv[1:]
     page = read(os.path.join(site, 'index.html'))
     page = re.sub(r'<link rel="manifest"[^>]*>\n?', '', page)
     page = re.sub(r'<link rel="stylesheet" href="([^"]+)">',
                   lambda match: '<style>\n' + read(os.path.join(site, match[1])) + '</style>', page)
-    scripts = [read(record_script)]
+    scripts = []
 
     def take_script(match):
         name = match[1]

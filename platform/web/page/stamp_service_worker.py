@@ -1,10 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the page's service worker from its template: the page's files, the
-files it keeps on first use (after --on-first-use) and a version that is a
-hash of the contents of both, so that any change to any file makes a new
-worker.
+"""Writes the page's service worker from its template: the page's files and a
+version that is a hash of their contents, so that any change to any file
+makes a new worker.
 
-usage: stamp_service_worker.py TEMPLATE SITE OUTPUT FILE... [--on-first-use FILE...]
+usage: stamp_service_worker.py TEMPLATE SITE OUTPUT FILE...
 (FILE: a path inside SITE; the site's root, './', is index.html.)"""
 
 import hashlib
@@ -18,15 +17,8 @@ def main(argv):
         sys.stderr.write(__doc__)
         return 2
     template, site, output, names = argv[1], argv[2], argv[3], argv[4:]
-    first_use = []
-    if '--on-first-use' in names:
-        at = names.index('--on-first-use')
-        names, first_use = names[:at], names[at + 1:]
-    if not names or '--on-first-use' in first_use:
-        sys.stderr.write(__doc__)
-        return 2
     digest = hashlib.sha256()
-    for name in names + first_use:
+    for name in names:
         path = os.path.join(site, 'index.html' if name == './' else name)
         try:
             with open(path, 'rb') as file:
@@ -37,8 +29,7 @@ def main(argv):
         digest.update(name.encode() + b'\0' + hashlib.sha256(contents).digest())
     with open(template, encoding='utf-8') as file:
         text = file.read()
-    text = (text.replace('@VERSION@', digest.hexdigest()[:16]).replace('@FILES@', json.dumps(names))
-            .replace('@ON_FIRST_USE@', json.dumps(first_use)))
+    text = text.replace('@VERSION@', digest.hexdigest()[:16]).replace('@FILES@', json.dumps(names))
     # The worker's comment lines stay in its template.
     text = ''.join(line for line in text.splitlines(keepends=True) if not line.lstrip().startswith('//'))
     with open(output + '.new', 'w', encoding='utf-8') as file:
