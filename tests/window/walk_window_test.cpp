@@ -160,14 +160,21 @@ TEST(WalkWindow, PauseHoldsTheWalkUntilAKey) {
 }
 
 // The key that ends a hold in the middle of a walk is taken by the hold: the
-// replay question after the walk sees only what was typed later.
+// replay question after the walk sees only what was typed later. A quick walk
+// may end before the hold: that hold then waits at the replay question, where
+// "x" ends it (taken by it too) and "p" starts the next game to try.
 TEST(WalkWindow, KeyEndingAHoldMidWalkIsSwallowed) {
   WindowSession session(at_pace(quick_pace));
-  ASSERT_TRUE(catch_quick_walk(session)) << session.screen_text(mode_12);
-  session.press(XK_Pause);
-  const std::optional<ModePicture> held = still_picture(session, 300ms, 10000ms);
-  ASSERT_TRUE(held);
-  if (!walk_under_way(*held)) GTEST_SKIP() << "the walk ended before the hold";
+  bool held_mid_walk = false;
+  for (int game = 0; game < quick_tries && !held_mid_walk; ++game) {
+    ASSERT_TRUE(catch_quick_walk(session)) << session.screen_text(mode_12);
+    session.press(XK_Pause);
+    const std::optional<ModePicture> held = still_picture(session, 300ms, 10000ms);
+    ASSERT_TRUE(held);
+    held_mid_walk = walk_under_way(*held);
+    if (!held_mid_walk) session.type("xp\n");
+  }
+  ASSERT_TRUE(held_mid_walk) << "every walk ended before its hold";
   // Had the hold let "q" through, the answer "qp" would end the program.
   session.type("q");
   ASSERT_TRUE(session.wait_for_picture(mode_12, 60000ms, walk_over))
