@@ -119,7 +119,6 @@ bool quit_requested() {
   return quit.load();
 }
 void exit_program(int code) {
-  if (current_backend == nullptr) throw ProgramExit{code};
   current_backend->exit_program(code);
   std::abort();  // not reached: no backend's exit_program returns
 }

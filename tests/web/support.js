@@ -4,6 +4,7 @@
 // headless backend's frames of the same scripted game (web_frame_dump).
 'use strict';
 
+const assert = require('node:assert/strict');
 const { execFileSync, spawn } = require('node:child_process');
 const fs = require('node:fs');
 const net = require('node:net');
@@ -125,4 +126,23 @@ async function openGame(browser, url, frames, prepare = async () => {}) {
   return game;
 }
 
-module.exports = { headlessFrames, serve, launch, openGame, poll, sleep };
+// Runs `body` on a fresh page of the game (openGame's), then closes it; the
+// page must raise no script error.
+async function withGame(browser, url, frames, body, prepare) {
+  const game = await openGame(browser, url, frames, prepare);
+  try {
+    await body(game);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.page.close();
+  }
+}
+
+// The overwrite cursor over a blank cell.
+const block = String.fromCharCode(219);
+// What a walk changes from one game to the next: the trace's column and the
+// rows of the last status and the verdict (13 and 14). The marks, the stats
+// label and the replay question are the same in every game.
+const walkParts = [[470, 470, 40, 440], [0, 639, 192, 223]];
+
+module.exports = { headlessFrames, serve, launch, openGame, withGame, poll, sleep, block, walkParts };

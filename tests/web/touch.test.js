@@ -6,12 +6,10 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { headlessFrames, serve, launch, openGame, poll, sleep } = require('./support.js');
+const support = require('./support.js');
 
-const block = String.fromCharCode(219);  // the overwrite cursor over a blank cell
+const { headlessFrames, serve, launch, poll, sleep, block, walkParts } = support;
 const hitAnyKey = 'Hit any key to return to system';
-// What a walk changes from one game to the next (as in web.test.js).
-const walkParts = [[470, 470, 40, 440], [0, 639, 192, 223]];
 
 let frames;
 let server;
@@ -34,15 +32,8 @@ const phone = (width, height) => (page) =>
 
 // Runs `body` on a fresh page of the game at `path`, set up by `prepare`; the
 // page must raise no script error.
-async function withGame(prepare, body, path = '') {
-  const game = await openGame(browser, server.url + path, frames, prepare);
-  try {
-    await body(game);
-    assert.deepEqual(game.errors, []);
-  } finally {
-    await game.page.close();
-  }
-}
+const withGame = (prepare, body, path = '') =>
+  support.withGame(browser, server.url + path, frames, body, prepare);
 
 const tap = (game, name) => game.page.tap(`#touch-keys button[aria-label="${name}"]`);
 

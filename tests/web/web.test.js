@@ -5,17 +5,14 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { headlessFrames, serve, launch, openGame, sleep } = require('./support.js');
+const support = require('./support.js');
+
+const { headlessFrames, serve, launch, sleep, block, walkParts } = support;
 
 const instructions =
   ' A line will be moving up and down. Your goal is to will the line to go to the   top or ' +
   'bottom line. Would you like to will the moving line (U)p or (D)own?';
 const replayPrompt = 'Would you like to (P)lay again, or (Q)uit? ';
-const block = String.fromCharCode(219);  // the overwrite cursor over a blank cell
-// What a walk changes from one game to the next: the trace's column and the
-// rows of the last status and the verdict (13 and 14). The marks, the stats
-// label and the replay question are the same in every game.
-const walkParts = [[470, 470, 40, 440], [0, 639, 192, 223]];
 
 let frames;
 let server;
@@ -33,15 +30,7 @@ test.after(async () => {
 });
 
 // Runs `body` on a fresh page of the game; the page must raise no script error.
-async function withGame(body) {
-  const game = await openGame(browser, server.url, frames);
-  try {
-    await body(game);
-    assert.deepEqual(game.errors, []);
-  } finally {
-    await game.page.close();
-  }
-}
+const withGame = (body) => support.withGame(browser, server.url, frames, body);
 
 // From the title to the empty prompt, the title's pause cut short by Shift
 // (which types nothing).

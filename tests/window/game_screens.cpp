@@ -72,6 +72,13 @@ void reach_choice_prompt(WindowSession& session) {
       << session.screen_text(mode_12);
 }
 
+void wait_for_replay_question(WindowSession& session, std::optional<ModePicture>& field) {
+  ASSERT_TRUE(session.wait_for_picture(mode_12, 60000ms, shows_replay_question))
+      << session.screen_text(mode_12);
+  field = session.picture(mode_12);
+  ASSERT_TRUE(field);
+}
+
 bool shows_break_then_key_wait(const ModePicture& picture) {
   for (int row = 1; row < picture.geometry.rows; ++row) {
     std::string text = row_text(picture, row);

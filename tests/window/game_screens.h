@@ -66,6 +66,10 @@ bool shows_break_then_key_wait(const ModePicture& picture);
 // The replay question on row 15 with the overwrite mark after it.
 bool shows_replay_question(const ModePicture& picture);
 
+// Waits up to a minute for the walk's end and the replay question; `field` is
+// the picture then.
+void wait_for_replay_question(WindowSession& session, std::optional<ModePicture>& field);
+
 // The field after a whole walk, with the replay question waiting: the two
 // marks, the trace only in column 470 between rows 40 and 440 in colours 10
 // and 11 from row 240 to one end, and the status line and the verdict that

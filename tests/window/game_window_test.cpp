@@ -31,10 +31,8 @@ void play_to_replay_question(WindowSession& session, const GameCase& game) {
     ASSERT_TRUE(session.wait_for_picture(mode_7, 15000ms, shows_title));
   }
   session.type(game.keys);
-  ASSERT_TRUE(session.wait_for_picture(mode_12, 60000ms, shows_replay_question))
-      << session.screen_text(mode_12);
-  const std::optional<ModePicture> field = session.picture(mode_12);
-  ASSERT_TRUE(field);
+  std::optional<ModePicture> field;
+  ASSERT_NO_FATAL_FAILURE(wait_for_replay_question(session, field));
   EXPECT_TRUE(shows_finished_field(*field, game.chosen)) << session.screen_text(mode_12);
 }
 

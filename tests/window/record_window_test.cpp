@@ -48,10 +48,8 @@ TEST(RecordWindow, OneGameAddsOneLineAndTheTitleItsTally) {
     ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
     EXPECT_FALSE(std::filesystem::exists(record));
     session.type("d\n");
-    ASSERT_TRUE(session.wait_for_picture(mode_12, 60000ms, shows_replay_question))
-        << session.screen_text(mode_12);
-    const std::optional<ModePicture> field = session.picture(mode_12);
-    ASSERT_TRUE(field);
+    std::optional<ModePicture> field;
+    ASSERT_NO_FATAL_FAILURE(wait_for_replay_question(session, field));
     EXPECT_TRUE(shows_finished_field(*field, Direction::down)) << session.screen_text(mode_12);
     const bool won = row_text(*field, 14).starts_with("You Win!");
 

@@ -38,10 +38,8 @@ void play_recorded_game(const std::string& record, WalkSeen& seen) {
   WindowSession session(setup);
   ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
   session.type("d\n");
-  ASSERT_TRUE(session.wait_for_picture(mode_12, 60000ms, shows_replay_question))
-      << session.screen_text(mode_12);
-  const std::optional<ModePicture> field = session.picture(mode_12);
-  ASSERT_TRUE(field);
+  std::optional<ModePicture> field;
+  ASSERT_NO_FATAL_FAILURE(wait_for_replay_question(session, field));
   ASSERT_TRUE(shows_finished_field(*field, Direction::down));
   seen = walk_seen(*field);
   session.type("q\n");

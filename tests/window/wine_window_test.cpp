@@ -43,10 +43,8 @@ TEST(WineWindow, AWholeGameAnsweredByKeysEndsWithZero) {
   ASSERT_TRUE(session.wait_for_picture(mode_7, wine_start, shows_title));
   ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
   session.type("d\n");
-  ASSERT_TRUE(session.wait_for_picture(mode_12, 60000ms, shows_replay_question))
-      << session.screen_text(mode_12);
-  const std::optional<ModePicture> field = session.picture(mode_12);
-  ASSERT_TRUE(field);
+  std::optional<ModePicture> field;
+  ASSERT_NO_FATAL_FAILURE(wait_for_replay_question(session, field));
   EXPECT_TRUE(shows_finished_field(*field, Direction::down)) << session.screen_text(mode_12);
   session.type("q\n");
   EXPECT_EQ(session.wait_exit(10000ms), 0);
@@ -96,10 +94,8 @@ TEST(WineWindow, OneGameAddsOneLineToTheRecord) {
   ASSERT_TRUE(session.wait_for_picture(mode_7, wine_start, shows_title));
   ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
   session.type("u\n");
-  ASSERT_TRUE(session.wait_for_picture(mode_12, 60000ms, shows_replay_question))
-      << session.screen_text(mode_12);
-  const std::optional<ModePicture> field = session.picture(mode_12);
-  ASSERT_TRUE(field);
+  std::optional<ModePicture> field;
+  ASSERT_NO_FATAL_FAILURE(wait_for_replay_question(session, field));
   const bool won = row_text(*field, 14).starts_with("You Win!");
   const std::string text = file_text(record);
   ASSERT_TRUE(text.starts_with("version,")) << text;
