@@ -122,6 +122,26 @@ test('a whole game played by tapping the on-screen keys, a second game and the e
     assert.equal((await game.waitForEnd()).exitCode, 0);
   }));
 
+test('on a phone, the record panel over the keys closes from inside it, and the keys play on', () =>
+  withGame(phone(390, 844), async (game) => {
+    await game.waitForFrame('instructions');
+    // What a tap at the middle of the on-screen Q lands on: the key, or the panel over it.
+    const atQ = () => game.page.evaluate(() => {
+      const box = document.querySelector('#touch-keys button[aria-label="Q"]').getBoundingClientRect();
+      const found = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+      return found.closest('#record') ? 'panel' : found.getAttribute('aria-label');
+    });
+    await game.page.tap('#record-toggle');
+    assert.equal(await game.page.$eval('#record', (panel) => panel.hidden), false);
+    assert.equal(await atQ(), 'panel');
+    await game.page.tap('#record-close');
+    assert.equal(await game.page.$eval('#record', (panel) => panel.hidden), true);
+    assert.equal(await atQ(), 'Q');
+    assert.equal(await game.page.evaluate(() => document.activeElement.id), 'screen');
+    await tap(game, 'Q');
+    await game.waitForText(3, '>Q' + block);
+  }));
+
 test('the on-screen hold takes the next letter, and the on-screen Ctrl+Break stops the game', () =>
   withGame(phone(844, 390), async (game) => {
     await game.waitForFrame('instructions');

@@ -23,7 +23,8 @@
   const panel = document.createElement('aside');
   panel.id = 'record';
   panel.hidden = true;
-  panel.innerHTML = `<h2>Your record</h2>
+  // Its own Close: on a phone the panel covers the hint's Record button.
+  panel.innerHTML = `<h2>Your record <button id="record-close" type="button">Close</button></h2>
 <pre id="record-summary">The record is being read.</pre>
 <canvas id="record-chart" width="320" height="200" aria-label="Wins minus half the games, against games played"></canvas>
 <p><button id="record-download" type="button">Download the record</button>
@@ -178,8 +179,10 @@
     context.fillText('0', margin.left - 4, middle + 4);
     context.fillText(`-${Math.floor(most)}`, margin.left - 4, height - margin.bottom);
     context.textAlign = 'center';
-    context.fillText(`${last.games} games: wins - games/2 in red, 95% band at each game in blue`,
-                     (margin.left + width - margin.right) / 2, height - 6);
+    const games = `${last.games} ${last.games === 1 ? 'game' : 'games'}`;
+    // Narrowed to fit the canvas where it is longer.
+    context.fillText(`${games}: wins - games/2 in red, 95% band at each game in blue`,
+                     width / 2, height - 6, width - 8);
   }
 
   // Shows what the program tells of the stored record; when several
@@ -247,11 +250,14 @@
     await showRecord();
   }
 
-  toggle.addEventListener('click', () => {
-    panel.hidden = !panel.hidden;
-    if (!panel.hidden) showRecord();
+  function showPanel(shown) {
+    panel.hidden = !shown;
+    if (shown) showRecord();
     document.getElementById('screen').focus();
-  });
+  }
+
+  toggle.addEventListener('click', () => showPanel(panel.hidden));
+  panel.querySelector('#record-close').addEventListener('click', () => showPanel(false));
   panel.querySelector('#record-download').addEventListener('click', download);
   panel.querySelector('#record-load').addEventListener('change', (event) => {
     const [file] = event.target.files;
