@@ -36,7 +36,10 @@ void on_window_event(EventLoop& loop, const SDL_WindowEvent& event) {
 }
 
 void handle_event(EventLoop& loop, const SDL_Event& event) {
-  if (take_main_wake(event)) return;
+  if (const std::optional<MainWake> wake = take_main_wake(event)) {
+    if (*wake == MainWake::picture_changed) loop.presentation_asked = true;
+    return;
+  }
   switch (event.type) {
     case SDL_KEYDOWN:
       on_key_down(loop, event.key);
@@ -64,25 +67,29 @@ void handle_event(EventLoop& loop, const SDL_Event& event) {
   }
 }
 
-// How long to sleep: until the next frame while the picture moves, else
-// until something happens (the quiet bell is closed on the next wake-up).
-// The time left is rounded up, so that no wake-up comes before the frame is due.
-int wait_time(bool moving, Clock::time_point next_frame, std::chrono::microseconds period) {
-  if (!moving) return static_cast<int>(still_wait.count());
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(next_frame - Clock::now());
-  const auto longest = std::chrono::ceil<std::chrono::milliseconds>(period);
-  return static_cast<int>(std::clamp(left, std::chrono::milliseconds(0), longest).count());
+bool presentation_due(const EventLoop& loop) {
+  return loop.presentation_asked || loop.presenter.redraw;
+}
+
+// How long to sleep: until a due presentation may come, else until
+// something happens (the quiet bell is closed on the next wake-up). The time
+// left is rounded up, so that no wake-up comes before it.
+int wait_time(bool due, Clock::time_point allowed) {
+  if (!due) return static_cast<int>(still_wait.count());
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(allowed - Clock::now());
+  return static_cast<int>(std::max(left, std::chrono::milliseconds(0)).count());
 }
 
 }  // namespace
 
 void run_event_loop(EventLoop& loop, const std::atomic<bool>& program_ended) {
-  const std::chrono::microseconds period = loop.window.refresh_period;
-  Clock::time_point next_frame = Clock::now();
-  bool moving = true;
+  // Asks that come once a frame, a little early or late, are each shown at
+  // once; more come together in one frame.
+  const auto shortest_gap = loop.window.refresh_period * 3 / 4;
+  Clock::time_point allowed = Clock::now();
   while (!program_ended.load()) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, wait_time(moving, next_frame, period)) != 0) {
+    if (SDL_WaitEventTimeout(&event, wait_time(presentation_due(loop), allowed)) != 0) {
       handle_event(loop, event);
       while (SDL_PollEvent(&event) != 0) handle_event(loop, event);
     }
@@ -90,9 +97,9 @@ void run_event_loop(EventLoop& loop, const std::atomic<bool>& program_ended) {
     loop.full_screen_toggle_due = false;
     apply_requested_title(loop.window.window);
     close_quiet_bell(loop.bell);
-    if (Clock::now() >= next_frame) {
-      moving = present_if_changed(loop.presenter);
-      if (moving) next_frame = Clock::now() + period;
+    if (presentation_due(loop) && Clock::now() >= allowed) {
+      loop.presentation_asked = false;
+      if (present_if_changed(loop.presenter)) allowed = Clock::now() + shortest_gap;
     }
   }
 }

@@ -132,6 +132,48 @@ void draw_frame(Presenter& presenter) {
   if (shown) draw_picture(presenter, layout);
 }
 
+// The software path: the window's pixels over changed picture pixels scaled
+// into the kept picture and sent; everything after a new size, palette,
+// window size or an exposure, the bands around the picture filled black.
+void present_in_software(Presenter& presenter, uint64_t version) {
+  bool whole = presenter.redraw || !presenter.shown_version;
+  if (presenter.shown_version != version) {
+    if (platform::framebuffer().update_copy(presenter.copy, presenter.changed_rows,
+                                            &presenter.changed_columns))
+      whole = true;
+    presenter.shown_version = version;
+    note_presented(version);
+  }
+  presenter.redraw = false;
+  Size window;
+  SDL_GetWindowSizeInPixels(presenter.window, &window.width, &window.height);
+  const Picture& picture = presenter.copy;
+  const Size source{picture.width, picture.height};
+  // The start-up text screen (0 x 0) is black.
+  const Rect area = source.width > 0 && source.height > 0
+                        ? layout_picture(window, source, picture_fit()).target
+                        : Rect{};
+  if (window != presenter.window_size) whole = true;
+  presenter.window_size = window;
+  if (set_scaling(presenter.scaling, source, {area.width, area.height})) whole = true;
+  X11Picture& shown = *presenter.x11;
+  size_x11_picture(shown, {area.width, area.height});
+  const PixelColours colours = xrgb_colours(picture.palette);
+  const size_t pitch = static_cast<size_t>(area.width);
+  if (whole) {
+    for (const Rect& band : uncovered(window, area)) fill_x11_black(shown, band);
+    scale_rows(picture, colours, presenter.scaling, {0, area.height}, shown.pixels.data(), pitch);
+    put_x11_part(shown, {0, 0, area.width, area.height}, area);
+  } else {
+    for (const Rect& part :
+         target_areas_over(presenter.scaling, presenter.changed_rows, presenter.changed_columns)) {
+      scale_area(picture, colours, presenter.scaling, part, shown.pixels.data(), pitch);
+      put_x11_part(shown, part, area);
+    }
+  }
+  flush_x11(shown);
+}
+
 }  // namespace
 
 uint32_t argb_from_rgb6(Rgb6 colour) {
@@ -152,22 +194,13 @@ void convert_rows(const Picture& picture, RowRun run, std::vector<uint32_t>& arg
     argb[i] = colours[picture.pixels[i] & 0x0F];
 }
 
-std::vector<RowRun> row_runs(const std::vector<uint8_t>& changed) {
-  std::vector<RowRun> runs;
-  for (int y = 0; y < static_cast<int>(changed.size()); ++y) {
-    if (changed[static_cast<size_t>(y)] == 0) continue;
-    if (!runs.empty() && runs.back().first + runs.back().count == y) {
-      ++runs.back().count;
-    } else {
-      runs.push_back({y, 1});
-    }
-  }
-  return runs;
-}
-
 bool present_if_changed(Presenter& presenter) {
   const uint64_t version = platform::framebuffer().version();
   if (presenter.shown_version == version && !presenter.redraw) return false;
+  if (presenter.x11 != nullptr) {
+    present_in_software(presenter, version);
+    return true;
+  }
   presenter.uploaded.clear();
   if (presenter.shown_version != version) {
     // A new size or palette changes every pixel of the window.

@@ -21,7 +21,6 @@ constexpr int icon_resource = 1;
 // Below this the text is unreadable and a field mark disappears.
 constexpr Size smallest_client{320, 240};
 constexpr DWORD windowed_style = WS_OVERLAPPEDWINDOW;
-constexpr auto refresh_period = std::chrono::microseconds(16'667);
 
 struct WindowState {
   HWND handle = nullptr;
@@ -32,6 +31,7 @@ struct WindowState {
   KeyTyping typing;
   std::mutex title_lock;
   std::optional<std::wstring> requested_title;
+  std::atomic<bool> presentation_asked{false};  // the program asked for its picture
 };
 
 WindowState state;
@@ -122,7 +122,7 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     }
     case WM_SIZE:
       state.presenter.redraw = true;
-      request_presentation();
+      wake_message_loop();
       return 0;
     case WM_ERASEBKGND:
       return 1;  // the picture covers the whole client area, black bars included
@@ -185,13 +185,24 @@ bool open_window(bool whole_factors) {
   return true;
 }
 
+uint64_t display_refresh_nanoseconds() {
+  HDC screen = GetDC(nullptr);
+  const int hertz = screen != nullptr ? GetDeviceCaps(screen, VREFRESH) : 0;
+  if (screen != nullptr) ReleaseDC(nullptr, screen);
+  // 0 and 1 stand for the hardware's default rate.
+  return hertz > 1 ? 1'000'000'000 / static_cast<uint64_t>(hertz) : usual_refresh_nanoseconds;
+}
+
 void run_message_loop(const std::atomic<bool>& program_ended) {
-  Clock::time_point next_frame = Clock::now();
-  bool moving = true;
+  // Asks that come once a frame, a little early or late, are each shown at
+  // once; more come together in one frame.
+  const auto shortest_gap = std::chrono::nanoseconds(display_refresh_nanoseconds() * 3 / 4);
+  Clock::time_point allowed = Clock::now();
   while (!program_ended.load()) {
+    const bool due = state.presentation_asked.load() || state.presenter.redraw;
     DWORD timeout = INFINITE;
-    if (moving) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(next_frame - Clock::now());
+    if (due) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(allowed - Clock::now());
       timeout = static_cast<DWORD>(std::max<int64_t>(0, left.count()));
     }
     MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
@@ -201,9 +212,10 @@ void run_message_loop(const std::atomic<bool>& program_ended) {
       DispatchMessageW(&message);
     }
     apply_requested_title();
-    if (Clock::now() >= next_frame) {
-      moving = present_if_changed(state.presenter, state.handle, picture_fit());
-      if (moving) next_frame = Clock::now() + refresh_period;
+    if ((state.presentation_asked.load() || state.presenter.redraw) && Clock::now() >= allowed) {
+      state.presentation_asked.store(false);
+      if (present_if_changed(state.presenter, state.handle, picture_fit()))
+        allowed = Clock::now() + shortest_gap;
     }
   }
 }
@@ -215,7 +227,7 @@ void close_window() {
 }
 
 void request_presentation() {
-  wake_message_loop();
+  if (!state.presentation_asked.exchange(true)) wake_message_loop();
 }
 
 void request_title(const std::string& title) {
