@@ -79,11 +79,13 @@ uint32_t blend(const Lanes& upper_first, const Lanes& lower_first, const Lanes& 
 }
 
 // Target columns first..end - 1 of one row.
+// Target columns first..end - 1 of one row, into out[0] on.
 void scale_row(const uint8_t* upper, const uint8_t* lower, int row_weight,
                const PixelColours& colours, const std::array<Lanes, 16>& lanes,
                const Scaling& scaling, size_t first, size_t end, uint32_t* out) {
   if (row_weight == 0 && scaling.whole_columns) {
-    for (size_t x = first; x < end; ++x) out[x] = colours[upper[scaling.columns[x].first] & 0x0F];
+    for (size_t x = first; x < end; ++x)
+      out[x - first] = colours[upper[scaling.columns[x].first] & 0x0F];
     return;
   }
   for (size_t x = first; x < end; ++x) {
@@ -92,11 +94,9 @@ void scale_row(const uint8_t* upper, const uint8_t* lower, int row_weight,
     const uint8_t b = lower[column.first] & 0x0F;
     const uint8_t c = upper[column.second] & 0x0F;
     const uint8_t d = lower[column.second] & 0x0F;
-    if (a == b && a == c && a == d) {
-      out[x] = colours[a];
-      continue;
-    }
-    out[x] = blend(lanes[a], lanes[b], lanes[c], lanes[d], row_weight, column.weight);
+    out[x - first] = a == b && a == c && a == d
+                         ? colours[a]
+                         : blend(lanes[a], lanes[b], lanes[c], lanes[d], row_weight, column.weight);
   }
 }
 
@@ -183,37 +183,40 @@ std::vector<Rect> target_areas_over(const Scaling& scaling, const std::vector<ui
 }
 
 void scale_area(const Picture& picture, const PixelColours& colours, const Scaling& scaling,
-                Rect area, uint32_t* target, size_t pitch) {
+                Rect area, uint32_t* out, size_t pitch) {
   if (picture.width != scaling.source.width || picture.height != scaling.source.height ||
       picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height ||
       picture.pixels.empty())
     return;
+  if (area.x < 0 || area.y < 0 || area.width <= 0 || area.height <= 0 ||
+      area.x + area.width > scaling.target.width || area.y + area.height > scaling.target.height)
+    return;
   std::array<Lanes, 16> lanes{};
   for (size_t i = 0; i < lanes.size(); ++i) lanes[i] = lanes_of(colours[i]);
   const size_t width = static_cast<size_t>(picture.width);
-  const size_t first = static_cast<size_t>(std::clamp(area.x, 0, scaling.target.width));
-  const size_t end = static_cast<size_t>(std::clamp(area.x + area.width, 0, scaling.target.width));
-  if (first >= end) return;
-  const int top = std::max(0, area.y);
-  const int bottom = std::min(area.y + area.height, scaling.target.height);
-  for (int y = top; y < bottom; ++y) {
+  const size_t first = static_cast<size_t>(area.x);
+  const size_t end = first + static_cast<size_t>(area.width);
+  for (int y = area.y; y < area.y + area.height; ++y) {
     const AxisSample row = scaling.rows[static_cast<size_t>(y)];
-    uint32_t* out = target + static_cast<size_t>(y) * pitch;
+    uint32_t* out_row = out + static_cast<size_t>(y - area.y) * pitch;
     // A row made as the one above it is copied from it.
-    if (y > top && row == scaling.rows[static_cast<size_t>(y - 1)]) {
-      std::memcpy(out + first, out - pitch + first, (end - first) * sizeof(uint32_t));
+    if (y > area.y && row == scaling.rows[static_cast<size_t>(y - 1)]) {
+      std::memcpy(out_row, out_row - pitch, (end - first) * sizeof(uint32_t));
       continue;
     }
     scale_row(picture.pixels.data() + static_cast<size_t>(row.first) * width,
               picture.pixels.data() + static_cast<size_t>(row.second) * width, row.weight, colours,
-              lanes, scaling, first, end, out);
+              lanes, scaling, first, end, out_row);
   }
 }
 
 void scale_rows(const Picture& picture, const PixelColours& colours, const Scaling& scaling,
                 RowRun rows, uint32_t* target, size_t pitch) {
-  scale_area(picture, colours, scaling, {0, rows.first, scaling.target.width, rows.count}, target,
-             pitch);
+  const int first = std::max(0, rows.first);
+  const int end = std::min(rows.first + rows.count, scaling.target.height);
+  if (first >= end) return;
+  scale_area(picture, colours, scaling, {0, first, scaling.target.width, end - first},
+             target + static_cast<size_t>(first) * pitch, pitch);
 }
 
 }  // namespace platform

@@ -78,11 +78,13 @@ using PixelColours = std::array<uint32_t, 16>;
 PixelColours xrgb_colours(const Palette& palette);
 
 // Scales the target pixels of `area` of `picture` (the scaling's source
-// size) into `target`, whose pixel (x, y) is at target + y * pitch + x.
+// size) into `out`, which holds the area's top left pixel, its rows `pitch`
+// pixels apart. An area outside the target scales nothing.
 void scale_area(const Picture& picture, const PixelColours& colours, const Scaling& scaling,
-                Rect area, uint32_t* target, size_t pitch);
+                Rect area, uint32_t* out, size_t pitch);
 
-// The same for whole target rows.
+// Whole target rows, into `target`, whose pixel (x, y) is at
+// target + y * pitch + x.
 void scale_rows(const Picture& picture, const PixelColours& colours, const Scaling& scaling,
                 RowRun rows, uint32_t* target, size_t pitch);
 

@@ -133,8 +133,8 @@ void draw_frame(Presenter& presenter) {
 }
 
 // The software path: the window's pixels over changed picture pixels scaled
-// into the kept picture and sent; everything after a new size, palette,
-// window size or an exposure, the bands around the picture filled black.
+// and sent, a band at a time; everything after a new size, palette, window
+// size or an exposure, the bands around the picture filled black.
 void present_in_software(Presenter& presenter, uint64_t version) {
   bool whole = presenter.redraw || !presenter.shown_version;
   if (presenter.shown_version != version) {
@@ -157,18 +157,21 @@ void present_in_software(Presenter& presenter, uint64_t version) {
   presenter.window_size = window;
   if (set_scaling(presenter.scaling, source, {area.width, area.height})) whole = true;
   X11Picture& shown = *presenter.x11;
-  size_x11_picture(shown, {area.width, area.height});
-  const PixelColours colours = xrgb_colours(picture.palette);
-  const size_t pitch = static_cast<size_t>(area.width);
-  if (whole) {
+  if (whole)
     for (const Rect& band : uncovered(window, area)) fill_x11_black(shown, band);
-    scale_rows(picture, colours, presenter.scaling, {0, area.height}, shown.pixels.data(), pitch);
-    put_x11_part(shown, {0, 0, area.width, area.height}, area);
-  } else {
-    for (const Rect& part :
-         target_areas_over(presenter.scaling, presenter.changed_rows, presenter.changed_columns)) {
-      scale_area(picture, colours, presenter.scaling, part, shown.pixels.data(), pitch);
-      put_x11_part(shown, part, area);
+  const std::vector<Rect> parts =
+      whole
+          ? std::vector<Rect>{{0, 0, area.width, area.height}}
+          : target_areas_over(presenter.scaling, presenter.changed_rows, presenter.changed_columns);
+  const PixelColours colours = xrgb_colours(picture.palette);
+  // Band by band: the band holds as many rows of a part as fit.
+  const int rows = size_x11_band(shown, area.width);
+  for (const Rect& part : parts) {
+    for (int y = part.y; y < part.y + part.height; y += rows) {
+      const Rect band{part.x, y, part.width, std::min(rows, part.y + part.height - y)};
+      scale_area(picture, colours, presenter.scaling, band, shown.band.data(),
+                 static_cast<size_t>(shown.band_width));
+      put_x11_band(shown, band.width, band.height, area.x + band.x, area.y + band.y);
     }
   }
   flush_x11(shown);

@@ -2,9 +2,9 @@
 // Shows the framebuffer in the window, on the main thread, scaled to the
 // window by picture_layout's rules. Nothing is drawn while nothing changed.
 // Under the x11 driver without a graphics renderer the picture is scaled in
-// software (platform/picture_scaling.h) straight into the window's pixel
-// format, and only the window rows over changed picture rows are scaled and
-// sent again (x11_picture.h). Otherwise SDL's renderer draws it: the picture
+// software (platform/picture_scaling.h) into the window's pixel format, and
+// only the window pixels over changed picture pixels are scaled and sent
+// again (x11_picture.h). Otherwise SDL's renderer draws it: the picture
 // is turned into ARGB and uploaded only where it changed, and a renderer
 // that keeps the window's picture between frames (SDL's software renderer)
 // draws again only the changed rows of a whole-factor picture.

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <bit>
 
 namespace platform::sdl {
@@ -54,28 +55,28 @@ bool open_x11_picture(X11Picture& picture, SDL_Window* window) {
   return true;
 }
 
-void size_x11_picture(X11Picture& picture, Size size) {
-  if (picture.image != nullptr && picture.size == size) return;
+int size_x11_band(X11Picture& picture, int width) {
+  width = std::max(width, 1);
+  if (picture.image != nullptr && picture.band_width == width) return picture.band_rows;
   drop_image(picture);
-  picture.size = size;
-  picture.pixels.assign(static_cast<size_t>(size.width) * static_cast<size_t>(size.height), 0);
-  picture.pixels.shrink_to_fit();
-  if (size.width <= 0 || size.height <= 0) return;
+  picture.band_width = width;
+  picture.band_rows = std::max(1, x11_band_pixels / width);
+  picture.band.resize(static_cast<size_t>(width) * static_cast<size_t>(picture.band_rows));
   picture.image = XCreateImage(
       picture.display, static_cast<Visual*>(picture.visual), static_cast<unsigned>(picture.depth),
-      ZPixmap, 0, reinterpret_cast<char*>(picture.pixels.data()), static_cast<unsigned>(size.width),
-      static_cast<unsigned>(size.height), 32, size.width * 4);
+      ZPixmap, 0, reinterpret_cast<char*>(picture.band.data()), static_cast<unsigned>(width),
+      static_cast<unsigned>(picture.band_rows), 32, width * 4);
   // The pixels are words of this machine's byte order; Xlib swaps them for a
   // server of the other.
   if (picture.image != nullptr)
     picture.image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+  return picture.band_rows;
 }
 
-void put_x11_part(X11Picture& picture, Rect part, Rect at) {
-  if (picture.image == nullptr || part.width <= 0 || part.height <= 0) return;
-  XPutImage(picture.display, picture.window, picture.gc, picture.image, part.x, part.y,
-            at.x + part.x, at.y + part.y, static_cast<unsigned>(part.width),
-            static_cast<unsigned>(part.height));
+void put_x11_band(X11Picture& picture, int width, int rows, int x, int y) {
+  if (picture.image == nullptr || width <= 0 || rows <= 0) return;
+  XPutImage(picture.display, picture.window, picture.gc, picture.image, 0, 0, x, y,
+            static_cast<unsigned>(width), static_cast<unsigned>(rows));
 }
 
 void fill_x11_black(X11Picture& picture, Rect area) {
@@ -93,7 +94,7 @@ void close_x11_picture(X11Picture& picture) {
   if (picture.gc != nullptr) XFreeGC(picture.display, picture.gc);
   picture.gc = nullptr;
   picture.display = nullptr;
-  picture.pixels = {};
+  picture.band = {};
 }
 
 }  // namespace platform::sdl

@@ -1,10 +1,10 @@
 #pragma once
 // The window's picture drawn straight through Xlib, for the software path
-// under the x11 driver: the scaled picture is kept in the program's own
-// memory in the window's pixel format (0x00RRGGBB), and only the rows that
-// changed are sent (XPutImage), without waiting for the server's answer. SDL's
-// window surface would wait for a round trip at every frame, one more
-// wake-up of the main thread each time.
+// under the x11 driver: the parts of the scaled picture that changed are
+// scaled a band at a time into a small buffer in the window's pixel format
+// (0x00RRGGBB) and sent (XPutImage), without waiting for the server's answer.
+// SDL's window surface would wait for a round trip at every frame, one more
+// wake-up of the main thread each time, and keep a copy of the whole window.
 
 #include <SDL_video.h>
 
@@ -20,15 +20,19 @@ struct _XImage;
 
 namespace platform::sdl {
 
+// The band's size in pixels: 1 MB, a fraction of a large window's picture.
+inline constexpr int x11_band_pixels = 256 * 1024;
+
 struct X11Picture {
   _XDisplay* display = nullptr;  // SDL's connection, used on the main thread only
   unsigned long window = 0;
   _XGC* gc = nullptr;
   void* visual = nullptr;
   int depth = 0;
-  _XImage* image = nullptr;  // over `pixels`
-  Size size;                 // the picture's size in the window
-  std::vector<uint32_t> pixels;
+  _XImage* image = nullptr;  // over `band`
+  int band_width = 0;        // the band's rows: band_width pixels each,
+  int band_rows = 0;         // band_rows of them
+  std::vector<uint32_t> band;
 };
 
 // Sets `picture` up for `window` when SDL shows it through the x11 driver on
@@ -36,17 +40,14 @@ struct X11Picture {
 // renderer then draws).
 bool open_x11_picture(X11Picture& picture, SDL_Window* window);
 
-// Makes the kept picture `size` pixels large; its pixels are then undefined.
-void size_x11_picture(X11Picture& picture, Size size);
+// Makes the band rows of `width` pixels (the picture's width), as many as
+// its size holds (one at least); returns how many. A part of the picture
+// goes into the band's first rows, one row of the band for each of its rows.
+int size_x11_band(X11Picture& picture, int width);
 
-// Row y of the kept picture.
-inline uint32_t* x11_picture_row(X11Picture& picture, int y) {
-  return picture.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(picture.size.width);
-}
-
-// Sends `part` of the kept picture to the window, the picture's top left
-// corner at `at`.
-void put_x11_part(X11Picture& picture, Rect part, Rect at);
+// Sends the band's first `rows` rows, the first `width` pixels of each, to
+// the window at (x, y).
+void put_x11_band(X11Picture& picture, int width, int rows, int x, int y);
 
 // Fills `area` of the window with black.
 void fill_x11_black(X11Picture& picture, Rect area);

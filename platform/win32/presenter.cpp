@@ -58,9 +58,11 @@ void clear_bars(Presenter& presenter, const Rect& picture) {
 
 // Scales `part` of the picture's target into the bitmap at `area`'s place.
 void scale_into_bitmap(Presenter& presenter, const Rect& area, const Rect& part) {
-  uint32_t* origin = presenter.bits + static_cast<size_t>(area.y) * presenter.bitmap_width + area.x;
+  const size_t pitch = static_cast<size_t>(presenter.bitmap_width);
+  uint32_t* origin =
+      presenter.bits + static_cast<size_t>(area.y + part.y) * pitch + area.x + part.x;
   scale_area(presenter.copy, xrgb_colours(presenter.copy.palette), presenter.scaling, part, origin,
-             static_cast<size_t>(presenter.bitmap_width));
+             pitch);
 }
 
 }  // namespace

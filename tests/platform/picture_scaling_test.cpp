@@ -178,6 +178,40 @@ TEST(PictureScaling, ColourNumbersAboveFifteenUseTheirLowBits) {
   EXPECT_EQ(out.at(2, 0), black);
 }
 
+// The scaled pixels of one picture at sizes of every kind, hashed: the same
+// on every system the program is built for (this test runs under Wine too,
+// and the page's tests compare its canvas with this code's output), so the
+// window, the page and Windows show the same pixels. A change of the
+// scaling changes these, and the screenshots with them.
+TEST(PictureScaling, TheSamePixelsOnEverySystem) {
+  uint32_t state = 12345;
+  const auto next = [&] {
+    state = state * 1103515245u + 12345u;
+    return state >> 16;
+  };
+  Picture picture = picture_of(320, 200, [&](int, int) { return static_cast<int>(next() % 16); });
+  for (Rgb6& entry : picture.palette)
+    entry = {static_cast<uint8_t>(next() % 64), static_cast<uint8_t>(next() % 64),
+             static_cast<uint8_t>(next() % 64)};
+  struct Case {
+    Size size;
+    uint64_t hash;
+  };
+  const Case cases[] = {
+      {{640, 480}, 10673567014422177513u}, {{1333, 999}, 12982907251006697109u},
+      {{934, 700}, 14395399205858406256u}, {{1440, 1080}, 5345753531736098453u},
+      {{400, 300}, 2850746045776809489u},  {{1280, 800}, 6817571149936213701u},
+  };
+  for (const Case& c : cases) {
+    const Scaled out = scaled(picture, c.size);
+    uint64_t hash = 14695981039346656037u;  // FNV-1a over the pixels' bytes
+    for (const uint32_t pixel : out.pixels)
+      for (int shift = 0; shift < 32; shift += 8)
+        hash = (hash ^ ((pixel >> shift) & 0xFF)) * 1099511628211u;
+    EXPECT_EQ(hash, c.hash) << c.size.width << "x" << c.size.height;
+  }
+}
+
 TEST(PictureScaling, AxisSamplesStayInsideTheSource) {
   for (int source : {1, 2, 200, 320, 480, 640}) {
     for (int target : {1, 3, 239, 480, 523, 599, 697, 1080, 1440}) {
