@@ -146,6 +146,45 @@ TEST(PictureScaling, OnlyTheRowsOverAChangedRowNeedScalingAgain) {
   }
 }
 
+// Only the target pixels over changed source pixels are scaled again: the
+// columns over a row's changed span, widened by the blends beside it.
+TEST(PictureScaling, TheAreasOverChangedPixelsCoverThemAndLittleElse) {
+  Scaling scaling;
+  set_scaling(scaling, {640, 480}, {1440, 1080});
+  std::vector<uint8_t> changed(480, 0);
+  std::vector<ColumnSpan> columns(480);
+  changed[100] = 1;
+  columns[100] = {464, 471};  // one word of a row: a walk's step
+  changed[101] = 1;
+  columns[101] = {464, 471};
+  changed[300] = 1;
+  columns[300] = {0, 159};  // the status line's words
+  const std::vector<Rect> areas = target_areas_over(scaling, changed, columns);
+  ASSERT_EQ(areas.size(), 2u);
+  // Every target pixel whose samples read a changed source pixel is inside one.
+  for (int y = 0; y < 1080; ++y) {
+    const AxisSample row = scaling.rows[static_cast<size_t>(y)];
+    for (int x = 0; x < 1440; ++x) {
+      const AxisSample column = scaling.columns[static_cast<size_t>(x)];
+      const auto reads = [&](int source_row) {
+        const ColumnSpan span = columns[static_cast<size_t>(source_row)];
+        return changed[static_cast<size_t>(source_row)] != 0 &&
+               ((column.first >= span.first && column.first <= span.last) ||
+                (column.second >= span.first && column.second <= span.last));
+      };
+      if (!reads(row.first) && !reads(row.second)) continue;
+      const bool inside = std::any_of(areas.begin(), areas.end(), [&](const Rect& a) {
+        return x >= a.x && x < a.x + a.width && y >= a.y && y < a.y + a.height;
+      });
+      ASSERT_TRUE(inside) << x << "," << y;
+    }
+  }
+  EXPECT_LE(areas[0].width, 8 * 9 / 4 + 2);  // the step's word, not the row
+  EXPECT_LE(areas[0].height, 2 * 9 / 4 + 2);
+  EXPECT_LE(areas[1].width, 160 * 9 / 4 + 2);
+  EXPECT_LE(areas[1].height, 9 / 4 + 2);
+}
+
 TEST(PictureScaling, ChangedRowsGroupIntoRuns) {
   struct Case {
     std::vector<uint8_t> changed;
