@@ -60,6 +60,11 @@ struct PlaceFound {
 // %LOCALAPPDATA%\mind-nudge\ on Windows.
 PlaceFound state_file(std::string_view name);
 
+// The file `name` in the program's settings directory, from the
+// environment: $XDG_CONFIG_HOME/mind-nudge/ or ~/.config/mind-nudge/ on
+// POSIX systems, %APPDATA%\mind-nudge\ on Windows.
+PlaceFound settings_file(std::string_view name);
+
 // Creates the directories of `file`'s path that are missing, each open to
 // its owner only; returns why not, or an empty text.
 std::string make_directories_for(const std::string& file);

@@ -178,6 +178,10 @@ PlaceFound state_file(std::string_view name) {
   return posix::state_file_in(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"), name);
 }
 
+PlaceFound settings_file(std::string_view name) {
+  return posix::settings_file_in(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), name);
+}
+
 std::string make_directories_for(const std::string& file) {
   // Each directory on the way, from the top: an existing one is left as it is.
   for (size_t slash = file.find('/', 1); slash != std::string::npos;

@@ -202,11 +202,24 @@ FileRead read_file(const std::string& path, const std::function<void(std::string
   return {};
 }
 
+namespace {
+
+// The file `name` in the mind-nudge folder of the folder that the
+// environment's `variable` names.
+PlaceFound file_in_folder(const wchar_t* variable, std::string_view name) {
+  const wchar_t* folder = _wgetenv(variable);
+  if (folder == nullptr || folder[0] == L'\0') return {{}, utf8(variable) + " names no directory"};
+  return {utf8(folder) + "\\mind-nudge\\" + std::string(name), {}};
+}
+
+}  // namespace
+
 PlaceFound state_file(std::string_view name) {
-  const wchar_t* local_app_data = _wgetenv(L"LOCALAPPDATA");
-  if (local_app_data == nullptr || local_app_data[0] == L'\0')
-    return {{}, "LOCALAPPDATA names no directory"};
-  return {utf8(local_app_data) + "\\mind-nudge\\" + std::string(name), {}};
+  return file_in_folder(L"LOCALAPPDATA", name);
+}
+
+PlaceFound settings_file(std::string_view name) {
+  return file_in_folder(L"APPDATA", name);
 }
 
 std::string make_directories_for(const std::string& file) {

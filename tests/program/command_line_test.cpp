@@ -1,11 +1,13 @@
-// The command line: what each argument asks for, and the one-line reason for
-// every refusal.
+// The command line: what each argument asks for, the one-line reason for
+// every refusal, and its options over the kept window settings.
 
 #include "program/command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "program/window_settings.h"
 
 namespace {
 
@@ -332,6 +334,29 @@ TEST(CommandLine, VerifyAndReplayRefused) {
       {{"--verify", "--chart=c.png"}, "options --verify and --chart cannot go together"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.arguments).error, c.error) << c.arguments[0];
+}
+
+// --whole-factors holds for its run: what is kept is the file's fit, unless
+// the player changed the fit in the window; the size, full screen and bell
+// are kept as the window ended with them.
+TEST(CommandLine, OptionsOverTheKeptSettingsHoldForTheirRun) {
+  platform::WindowSettings kept;
+  kept.bell_muted = true;
+  const program::CommandLine asked = read({"--whole-factors"}).command_line;
+  const platform::WindowSettings run = program::settings_for_run(kept, asked);
+  EXPECT_EQ(run.fit, platform::Fit::whole_factors);
+  EXPECT_TRUE(run.bell_muted);
+  EXPECT_EQ(program::settings_for_run(kept, read({}).command_line), kept);
+
+  platform::WindowSettings ended = run;
+  ended.window_size = platform::Size{800, 600};
+  ended.full_screen = true;
+  platform::WindowSettings expected = kept;
+  expected.window_size = ended.window_size;
+  expected.full_screen = true;
+  EXPECT_EQ(program::settings_to_keep(kept, ended, false), expected);
+  expected.fit = platform::Fit::whole_factors;
+  EXPECT_EQ(program::settings_to_keep(kept, ended, true), expected);
 }
 
 }  // namespace
