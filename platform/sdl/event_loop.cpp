@@ -67,7 +67,7 @@ void on_window_event(EventLoop& loop, const SDL_WindowEvent& event) {
 }
 
 void handle_event(EventLoop& loop, const SDL_Event& event) {
-  if (take_main_wake(event)) return;
+  if (take_main_wake(event) || handle_gamepad_event(loop.gamepads, event)) return;
   switch (event.type) {
     case SDL_KEYDOWN:
       on_key_down(loop, event.key);
@@ -97,9 +97,11 @@ void handle_event(EventLoop& loop, const SDL_Event& event) {
 
 // How long to sleep: until the next frame while the picture moves, else
 // until something happens (the quiet bell is closed on the next wake-up) or
-// the title's notice goes. The time left is rounded up, so that no wake-up
+// the title's notice goes, and no longer than the controllers' next reading
+// while one is open. The time left is rounded up, so that no wake-up
 // comes before it is due.
-int wait_time(bool moving, Clock::time_point next_frame, std::chrono::microseconds period) {
+int wait_time(bool moving, Clock::time_point next_frame, std::chrono::microseconds period,
+              bool gamepads_open) {
   const auto until = [](Clock::time_point due, std::chrono::milliseconds longest) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now());
     return std::clamp(left, std::chrono::milliseconds(0), longest);
@@ -108,6 +110,7 @@ int wait_time(bool moving, Clock::time_point next_frame, std::chrono::microsecon
       moving ? until(next_frame, std::chrono::ceil<std::chrono::milliseconds>(period)) : still_wait;
   if (const std::optional<Clock::time_point> notice_end = title_notice_end())
     wait = std::min(wait, until(*notice_end, still_wait));
+  if (gamepads_open) wait = std::min(wait, gamepad_poll);
   return static_cast<int>(wait.count());
 }
 
@@ -117,9 +120,12 @@ void run_event_loop(EventLoop& loop, const std::atomic<bool>& program_ended) {
   const std::chrono::microseconds period = loop.window.refresh_period;
   Clock::time_point next_frame = Clock::now();
   bool moving = true;
+  start_gamepads(loop.gamepads);
   while (!program_ended.load()) {
+    update_gamepads(loop.gamepads);
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, wait_time(moving, next_frame, period)) != 0) {
+    const int wait = wait_time(moving, next_frame, period, !loop.gamepads.open.empty());
+    if (SDL_WaitEventTimeout(&event, wait) != 0) {
       handle_event(loop, event);
       while (SDL_PollEvent(&event) != 0) handle_event(loop, event);
     }
@@ -132,6 +138,7 @@ void run_event_loop(EventLoop& loop, const std::atomic<bool>& program_ended) {
       if (moving) next_frame = Clock::now() + period;
     }
   }
+  close_gamepads(loop.gamepads);
 }
 
 }  // namespace platform::sdl
