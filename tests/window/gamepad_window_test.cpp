@@ -49,11 +49,19 @@ bool prompt_shows(WindowSession& session, std::string_view typed) {
   });
 }
 
-TEST(GamepadWindow, AWholeGameAnsweredOnTheController) {
+// The game at its prompt, a controller plugged in after its start.
+class GamepadWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
+    pad.steps("plug\n");
+  }
   PadGame pad;
-  WindowSession session(pad.setup());
-  ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
-  pad.steps("plug\ntap dpdown\n");
+  WindowSession session{pad.setup()};
+};
+
+TEST_F(GamepadWindow, AWholeGameAnsweredOnTheController) {
+  pad.steps("tap dpdown\n");
   EXPECT_TRUE(prompt_shows(session, "D")) << session.screen_text(mode_12);
   pad.steps("tap b\naxis lefty -30000\naxis lefty 0\n");
   EXPECT_TRUE(prompt_shows(session, "U")) << session.screen_text(mode_12);
@@ -66,12 +74,9 @@ TEST(GamepadWindow, AWholeGameAnsweredOnTheController) {
   EXPECT_EQ(session.wait_exit(10000ms), 0);
 }
 
-TEST(GamepadWindow, StartHoldsBackWithStartBreaksAndAControllerComesAndGoes) {
-  PadGame pad;
-  WindowSession session(pad.setup());
-  ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
+TEST_F(GamepadWindow, StartHoldsBackWithStartBreaksAndAControllerComesAndGoes) {
   // The hold swallows the key that ends it: the first U.
-  pad.steps("plug\ntap start\ntap dpup\ntap dpup\n");
+  pad.steps("tap start\ntap dpup\ntap dpup\n");
   EXPECT_TRUE(prompt_shows(session, "U")) << session.screen_text(mode_12);
   pad.steps("unplug\nplug\ntap dpdown\n");
   EXPECT_TRUE(prompt_shows(session, "UD")) << session.screen_text(mode_12);
