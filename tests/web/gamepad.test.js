@@ -9,23 +9,10 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const support = require('./support.js');
 
-const { headlessFrames, serve, launch, poll, block, walkParts } = support;
+const { poll, block, walkParts } = support;
 const hitAnyKey = 'Hit any key to return to system';
 
-let frames;
-let server;
-let browser;
-
-test.before(async () => {
-  frames = headlessFrames();
-  server = await serve();
-  browser = await launch();
-});
-
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+const suite = support.suiteSetUp(test);
 
 // Before the page loads: a controller that the test plugs in and out and
 // presses through window.testPad.
@@ -53,7 +40,8 @@ function scriptedGamepads(page) {
   });
 }
 
-const withGame = (body) => support.withGame(browser, server.url, frames, body, scriptedGamepads);
+const withGame = (body) =>
+  support.withGame(suite.browser, suite.server.url, suite.frames, body, scriptedGamepads);
 
 // The standard mapping's buttons.
 const A = 0, B = 1, back = 8, start = 9, up = 12, down = 13;
