@@ -24,18 +24,35 @@ Needs Xvfb and xdotool (Debian packages xvfb, xdotool) and libX11; --walk
 also needs gdb.
 """
 
+import atexit
 import ctypes
 import ctypes.util
 import glob
 import os
 import pty
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 WALK = "--walk" in sys.argv[1:2]
 ARGUMENTS = [] if WALK else sys.argv[1:]
 PROGRAM = ARGUMENTS[0] if ARGUMENTS and not ARGUMENTS[0].startswith("-") else "build/mind-nudge"
+
+# The game's record and window settings in a directory of the measurement's
+# own: no measurement reads or keeps those of the user running it.
+HOMES = tempfile.mkdtemp(prefix="mind_nudge_measure_")
+atexit.register(shutil.rmtree, HOMES, True)
+
+
+def game_environment(display=None, home=""):
+    """The game's environment on `display` (the private Xvfb's by default),
+    its record and settings under HOMES (in `home` below it)."""
+    return {**os.environ, "DISPLAY": display or DISPLAY,
+            "XDG_STATE_HOME": f"{HOMES}/{home}state", "XDG_CONFIG_HOME": f"{HOMES}/{home}config"}
+
+
 DISPLAY = None  # the private Xvfb's, once it has chosen a free number
 MAGENTA = (170, 0, 170)
 WHITE = (255, 255, 255)
@@ -218,7 +235,7 @@ def main():
         started = time.monotonic()
         # No measurement adds games to the record of the user running it.
         game = subprocess.Popen([PROGRAM, "--no-record"], stdin=terminal_side,
-                                stdout=terminal_side, env={**os.environ, "DISPLAY": DISPLAY})
+                                stdout=terminal_side, env=game_environment())
         os.close(terminal_side)
         shown = wait_for(lambda: any(pixel(display, root, x, y) == MAGENTA
                                      for x, y in title_probe), 5)

@@ -55,7 +55,7 @@ def picture_rect(window, fit_whole):
 class Game:
     """One game in a window of its own, and the figures of its walks."""
 
-    def __init__(self, program, options, window, label):
+    def __init__(self, program, options, window, label, home):
         self.window = window
         self.label = label
         self.whole = "--whole-factors" in options
@@ -68,9 +68,10 @@ class Game:
         self.root = probe.x11.XDefaultRootWindow(self.display)
         self.terminal, terminal_side = pty.openpty()
         try:
+            # Its settings of its own: none kept from another run or game.
             self.process = subprocess.Popen(
                 [program, "--no-record", *options], stdin=terminal_side, stdout=terminal_side,
-                env={**os.environ, "DISPLAY": self.display_name})
+                env=probe.game_environment(self.display_name, home))
         except OSError:
             self.xvfb.terminate()
             self.xvfb.wait()
@@ -194,10 +195,10 @@ def main(arguments):
         "build/mind-nudge"
     games = []
     try:
-        games.append(Game(program, arguments, window, "the game"))
+        games.append(Game(program, arguments, window, "the game", "game/"))
         if twin:
             games.append(Game(program, [*arguments, "--whole-factors"], window,
-                              "its whole-factor twin, at the same time"))
+                              "its whole-factor twin, at the same time", "twin/"))
         players = [threading.Thread(target=game.play, args=(walks,)) for game in games]
         for player in players:
             player.start()

@@ -1,15 +1,17 @@
 #pragma once
 // The main thread's loop while the program runs: SDL's events (keys, typed
-// text, the window), the bell's upkeep and the presentation, when the program
-// asks for it (main_wake) or the window needs drawing again, once per display
-// refresh at most. It sleeps in SDL_WaitEventTimeout between, until an event
-// or a wake-up from main_wake arrives.
+// text, game controllers, the window), the bell's upkeep and the
+// presentation, when the program asks for it (main_wake) or the window needs
+// drawing again, once per display refresh at most. It sleeps in
+// SDL_WaitEventTimeout between, until an event or a wake-up from main_wake
+// arrives.
 
 #include <SDL_events.h>
 
 #include <atomic>
 
 #include "platform/sdl/bell.h"
+#include "platform/sdl/gamepads.h"
 #include "platform/sdl/key_events.h"
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/window.h"
@@ -21,6 +23,7 @@ struct EventLoop {
   Presenter& presenter;
   Bell& bell;
   TypingState typing;
+  Gamepads gamepads;
   // Alt+Enter was pressed an odd number of times since the last toggle.
   // Toggling takes SDL up to a tenth of a second (more without a window
   // manager), so the presses of one round of events make one toggle at most.

@@ -195,8 +195,9 @@ int run(void (*program)()) {
   if (window.renderer == nullptr && window.x11.display != nullptr) presenter.x11 = &window.x11;
   if (display_open) {
     watch_x11_window(window.window);
-    EventLoop loop{window, presenter, bell, {}};
+    EventLoop loop{window, presenter, bell, {}, {}};
     run_event_loop(loop, program_ended);
+    note_window_settings(window);
     ignore_x11_errors();
   }
   // Every thread that can post an SDL event ends before the window goes:
