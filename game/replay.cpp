@@ -10,6 +10,7 @@
 #include "services/clock_random/pace.h"
 #include "services/clock_random/walk_clock.h"
 #include "services/input/pause.h"
+#include "services/record/record.h"
 #include "services/screen/screen.h"
 
 namespace game {
@@ -57,6 +58,18 @@ ReplayedWalk replay_walk(const record::GameLine& line, bool timed) {
   clock_random::end_replay();
   clock_random::set_pace(pace);
   return replayed;
+}
+
+void begin_unseen_replays() {
+  record::keep_nowhere();
+  screen::set_screen_mode(12);
+  screen::state().glyphs_painted = false;  // nobody sees the status line
+}
+
+ReplayedWalk replay_unseen(const record::GameLine& line) {
+  reset_variables();
+  show_field();
+  return replay_walk(line, false);
 }
 
 bool follows(const record::GameLine& line, const ReplayedWalk& replayed) {

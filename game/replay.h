@@ -22,6 +22,14 @@ struct ReplayedWalk {
 // the verdict is printed.
 ReplayedWalk replay_walk(const record::GameLine& line, bool timed);
 
+// Readies the program for replays that nobody sees (--verify): the record
+// kept nowhere, the screen in mode 12 with its glyphs left unpainted.
+void begin_unseen_replays();
+
+// One game replayed at once on a screen readied by begin_unseen_replays: the
+// game's variables reset, its field drawn, its walk replayed.
+ReplayedWalk replay_unseen(const record::GameLine& line);
+
 // Whether the replay ends as the line says: the same end, verdict and steps.
 bool follows(const record::GameLine& line, const ReplayedWalk& replayed);
 

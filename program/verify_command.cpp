@@ -6,17 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
 #include "game/replay.h"
-#include "game/screens.h"
 #include "platform/headless/headless.h"
 #include "program/replay_jobs.h"
 #include "program/stats_command.h"
 #include "services/lifecycle/lifecycle.h"
 #include "services/record/chance_words.h"
-#include "services/record/record.h"
 #include "services/record/record_reader.h"
-#include "services/screen/screen.h"
 
 namespace program {
 namespace {
@@ -81,16 +77,12 @@ std::vector<Mismatch> replay_share(const std::vector<record::GameLine>& games, s
                                    size_t jobs) {
   platform::headless::install();
   lifecycle::reset_services();
-  record::keep_nowhere();
-  screen::set_screen_mode(12);
-  screen::state().glyphs_painted = false;  // nobody sees the status line
+  game::begin_unseen_replays();
   std::vector<Mismatch> mismatches;
   for (size_t i = job; i < games.size(); i += jobs) {
     const record::GameLine& line = games[i];
     if (!line.replayable) continue;
-    game::reset_variables();
-    game::show_field();
-    const game::ReplayedWalk replayed = game::replay_walk(line, false);
+    const game::ReplayedWalk replayed = game::replay_unseen(line);
     if (!game::follows(line, replayed))
       mismatches.push_back({i, mismatch_text(static_cast<int64_t>(i) + 1, line, replayed)});
   }
