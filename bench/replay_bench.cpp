@@ -109,7 +109,7 @@ void begin_replays() {
 void make_games(int count) {
   begin_replays();
   std::mt19937_64 random(1);
-  while (static_cast<int>(games.size()) < count) {
+  for (int tries = 0; static_cast<int>(games.size()) < count && tries < 10 * count; ++tries) {
     record::GameLine line;
     line.replayable = true;
     line.pace = 9'000;
@@ -118,11 +118,13 @@ void make_games(int count) {
     line.seed_low = static_cast<int>(random() % 256);
     line.chosen = random() % 2 == 0 ? record::Direction::up : record::Direction::down;
     line.steps = 10'000'000;  // the longest walk taken
+    line.walk_milliseconds = line.steps * 1000 / line.pace + 1;
     const game::ReplayedWalk walked = game::replay_unseen(line);
     if (walked.end == 0) continue;
     line.end = walked.end;
     line.won = walked.won;
     line.steps = walked.steps;
+    line.walk_milliseconds = line.steps * 1000 / line.pace + 1;
     games.push_back(line);
   }
 }
@@ -179,6 +181,10 @@ int main(int argc, char** argv) {
     }
   }
   if (!record_file.empty() ? !read_games(record_file) : (make_games(game_count), false)) return 1;
+  if (games.empty()) {
+    std::fprintf(stderr, "replay_bench: no games to replay\n");
+    return 1;
+  }
   for (const record::GameLine& line : games) steps_of_games += line.steps;
   std::printf("%zu games, %lld steps\n", games.size(), static_cast<long long>(steps_of_games));
   int rest_count = static_cast<int>(rest.size());

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -65,8 +67,13 @@ std::vector<Process> children_of(pid_t parent) {
   while (dirent* entry = proc != nullptr ? readdir(proc) : nullptr) {
     const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
     if (pid <= 0) continue;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    // A process may end while it is read: its file then reads as nothing.
+    FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (stat == nullptr) continue;
+    char buffer[1024];
+    const size_t length = std::fread(buffer, 1, sizeof buffer - 1, stat);
+    std::fclose(stat);
+    const std::string text(buffer, length);
     const size_t name_end = text.rfind(')');
     if (name_end == std::string::npos) continue;
     char state = 0;
