@@ -129,10 +129,13 @@ bool terminal_shows(int terminal, const std::string& text, double seconds) {
   });
 }
 
+// The games of each test's record.
+constexpr int record_games = 160;
+
 class VerifyWorkers : public testing::Test {
  protected:
   void SetUp() override {
-    if (jobs_for(64) < 2) GTEST_SKIP() << "one core: --verify starts no workers";
+    if (jobs_for(record_games) < 2) GTEST_SKIP() << "one core: --verify starts no workers";
     // The workers left behind by an ended program become this test's own,
     // to be reaped here.
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
@@ -150,11 +153,12 @@ class VerifyWorkers : public testing::Test {
   test_support::TemporaryDirectory directory_{"verify_workers"};
 };
 
-// However the program is ended, its workers end with it. Each has over a
-// minute of replays before it (64 games of over a second, among at most 8).
+// However the program is ended, its workers end with it. Each has 20 games
+// or more of over a second each before it (160 among at most 8), far longer
+// than the test waits for it to end.
 TEST_F(VerifyWorkers, EndWithTheProgram) {
-  const std::string record = write_record(directory_, 64, false);
-  const int jobs = jobs_for(64);
+  const std::string record = write_record(directory_, record_games, false);
+  const int jobs = jobs_for(record_games);
   for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
     SCOPED_TRACE(strsignal(signal));
     int terminal = -1;
@@ -185,7 +189,7 @@ TEST_F(VerifyWorkers, EndWithTheProgram) {
 // A worker that finishes is reaped at once, not when the workers before it
 // have finished: the first worker's share is long, the others' short.
 TEST_F(VerifyWorkers, AreReapedAsTheyFinish) {
-  const std::string record = write_record(directory_, 64, true);
+  const std::string record = write_record(directory_, record_games, true);
   int terminal = -1;
   const pid_t verify = start_verify(record, terminal);
   ASSERT_GT(verify, 0);
