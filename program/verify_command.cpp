@@ -6,17 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
 #include "game/replay.h"
-#include "game/screens.h"
 #include "platform/headless/headless.h"
 #include "program/replay_jobs.h"
 #include "program/stats_command.h"
 #include "services/lifecycle/lifecycle.h"
 #include "services/record/chance_words.h"
-#include "services/record/record.h"
 #include "services/record/record_reader.h"
-#include "services/screen/screen.h"
 
 namespace program {
 namespace {
@@ -53,6 +49,20 @@ const char* verdict_text(bool won) {
   return won ? "win" : "lose";
 }
 
+// Why no real walk could have done what the line says, for a line beyond a
+// walk's reach (game::walk_reach).
+std::string beyond_reach_text(const record::GameLine& line, game::Reach reach) {
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%lld.%03lld",
+                static_cast<long long>(line.walk_milliseconds / 1000),
+                static_cast<long long>(line.walk_milliseconds % 1000));
+  if (reach == game::Reach::too_many_steps)
+    return "no walk of " + std::string(seconds) + " s at " + record::grouped(line.pace) +
+           " steps a second takes " + record::grouped(line.steps) + " steps";
+  return "no walk of " + std::string(seconds) + " s reads its clock afresh " +
+         record::grouped(static_cast<int64_t>(line.rereads.size())) + " times";
+}
+
 // How the replay of game `number` went against its line.
 std::string mismatch_text(int64_t number, const record::GameLine& line,
                           const game::ReplayedWalk& replayed) {
@@ -60,6 +70,7 @@ std::string mismatch_text(int64_t number, const record::GameLine& line,
                      "): recorded " + (line.chosen == record::Direction::up ? "up" : "down") +
                      ", end " + std::to_string(line.end) + ", " + verdict_text(line.won) + " in " +
                      record::grouped(line.steps) + " steps; ";
+  if (replayed.reach != game::Reach::within) return text + beyond_reach_text(line, replayed.reach);
   if (!replayed.replayed) return text + "its replay data could come from no walk";
   if (replayed.end == 0)
     return text + "the replay goes on past " + record::grouped(line.steps) + " steps";
@@ -78,21 +89,18 @@ const char* unreplayable_reason(const record::GameLine& line) {
 
 // Replays every `jobs`th game from game `job` on the headless backend.
 std::vector<Mismatch> replay_share(const std::vector<record::GameLine>& games, size_t job,
-                                   size_t jobs) {
+                                   size_t jobs, GameReplayed game_replayed) {
   platform::headless::install();
   lifecycle::reset_services();
-  record::keep_nowhere();
-  screen::set_screen_mode(12);
-  screen::state().glyphs_painted = false;  // nobody sees the status line
+  game::begin_unseen_replays();
   std::vector<Mismatch> mismatches;
   for (size_t i = job; i < games.size(); i += jobs) {
     const record::GameLine& line = games[i];
     if (!line.replayable) continue;
-    game::reset_variables();
-    game::show_field();
-    const game::ReplayedWalk replayed = game::replay_walk(line, false);
+    const game::ReplayedWalk replayed = game::replay_unseen(line);
     if (!game::follows(line, replayed))
       mismatches.push_back({i, mismatch_text(static_cast<int64_t>(i) + 1, line, replayed)});
+    game_replayed();
   }
   return mismatches;
 }
@@ -142,6 +150,11 @@ std::optional<record::GameLine> game_to_replay(const CommandLine& command_line) 
   if (const char* reason = unreplayable_reason(line)) {
     std::fprintf(stderr, "mind-nudge: game %s cannot be replayed: %s\n",
                  record::grouped(number).c_str(), reason);
+    return std::nullopt;
+  }
+  if (const game::Reach reach = game::walk_reach(line); reach != game::Reach::within) {
+    std::fprintf(stderr, "mind-nudge: game %s cannot be replayed: %s\n",
+                 record::grouped(number).c_str(), beyond_reach_text(line, reach).c_str());
     return std::nullopt;
   }
   return line;

@@ -1,9 +1,9 @@
 #include "services/record/repeated_looks.h"
 
 #include <algorithm>
-#include <boost/math/distributions/binomial.hpp>
 #include <cmath>
 
+#include "services/record/binomial.h"
 #include "services/record/chance.h"
 
 namespace record {

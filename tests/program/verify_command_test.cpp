@@ -18,6 +18,7 @@
 #include "program/replay_title.h"
 #include "services/clock_random/pace.h"
 #include "services/record/record.h"
+#include "tests/program/long_walk_line.h"
 #include "tests/support/fresh_run.h"
 #include "tests/support/temporary_directory.h"
 
@@ -208,6 +209,45 @@ TEST_F(Verify, UnverifiableAndDamagedLines) {
   EXPECT_EQ(verify(directory->path() + "/missing.csv").code, 1);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("there is no record at"),
             std::string::npos);
+}
+
+// A line no real walk could have made is flagged without replaying it: a
+// walk takes no more steps than its pace allows in its time, and reads its
+// clock afresh only after a tenth of a second. Replayed, each of these lines
+// would run for its 50 million steps.
+TEST_F(Verify, ALineBeyondAWalksReachIsFlaggedUnreplayed) {
+  struct Case {
+    const char* walk_seconds;
+    const char* flagged;
+  };
+  const Case cases[] = {
+      {"1.000", "no walk of 1.000 s at 1,000,000 steps a second takes 50,050,000 steps"},
+      {"60.000", "no walk of 60.000 s reads its clock afresh 1,000 times"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.walk_seconds);
+    std::vector<std::string> handmade = lines;
+    handmade.push_back(program_test::long_walk_line(c.walk_seconds));
+    write_file(directory->path() + "/handmade.csv", handmade);
+    const Verified verified = verify(directory->path() + "/handmade.csv");
+    EXPECT_EQ(verified.code, 1);
+    const std::vector<std::string> out = lines_of(verified.out);
+    ASSERT_EQ(out.size(), 2u) << verified.out;
+    EXPECT_EQ(out[0],
+              "game 13 (2026-12-24 09:30:05): recorded up, end 200, win in 50,050,000 "
+              "steps; " +
+                  std::string(c.flagged));
+    EXPECT_EQ(out[1], "13 games checked, 1 does not follow; 0 unverifiable.");
+
+    program::CommandLine command_line;
+    command_line.record = program::RecordChoice::named_file;
+    command_line.record_file = directory->path() + "/handmade.csv";
+    command_line.replay_game = 13;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(program::game_to_replay(command_line).has_value());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "mind-nudge: game 13 cannot be replayed: " + std::string(c.flagged) + "\n");
+  }
 }
 
 TEST_F(Verify, TheGameToReplay) {
