@@ -64,20 +64,14 @@ void ask_direction() {
 void record_game(bool won, int64_t steps) {
   const GameVariables& v = variables();
   const auto chosen = v.chosen_direction == 1.0f ? record::Direction::down : record::Direction::up;
-  record::FinishedGame game;
+  record::GameLine game;
   game.chosen = chosen;
   game.end = v.position == 200.0f ? 200 : -200;
   game.won = won;
   game.steps = steps;
   game.source = record::walk_source();
   // What the walk's clock read, so that the game can be replayed.
-  const clock_random::WalkClockData& clock = clock_random::walk_clock_data();
-  game.replayable = clock.followed;
-  game.start_tick = clock.start.tick;
-  game.start_phase = clock.start.phase;
-  game.seed_low = clock.seed_low;
-  for (const clock_random::WalkClockReread& reread : clock.rereads)
-    game.rereads.push_back({reread.step, reread.read.tick, reread.read.phase});
+  game.clock = clock_random::walk_clock_data();
   record::game_finished(game);
 }
 

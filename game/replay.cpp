@@ -18,14 +18,6 @@ namespace {
 // The verdict stays on the screen this long before the replay ends.
 constexpr int verdict_seconds = 3;
 
-clock_random::WalkClockData clock_data(const record::GameLine& line) {
-  clock_random::WalkClockData data{
-      true, line.pace, {line.start_tick, line.start_phase}, line.seed_low, {}};
-  for (const record::ClockReread& reread : line.rereads)
-    data.rereads.push_back({reread.step, {reread.tick, reread.phase}});
-  return data;
-}
-
 record::GameLine shown_line;
 
 void show_replay() {
@@ -44,7 +36,8 @@ void show_replay() {
 ReplayedWalk replay_walk(const record::GameLine& line, bool timed) {
   ReplayedWalk replayed;
   const int pace = clock_random::pace();
-  if (!line.replayable || !clock_random::replay_walk(clock_data(line), timed)) return replayed;
+  if (!line.clock.replayable || !clock_random::replay_walk(line.clock, line.pace, timed))
+    return replayed;
   GameVariables& v = variables();
   v.position = 0.0f;
   v.chosen_direction = line.chosen == record::Direction::down ? 1.0f : 0.0f;

@@ -42,34 +42,23 @@ std::optional<record::RecordRead> read_named_record(const CommandLine& command_l
   return read;
 }
 
-std::string time_text(const record::LocalTime& t) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
-                t.minute, t.second);
-  return text;
-}
-
-const char* verdict_text(bool won) {
-  return won ? "win" : "lose";
-}
-
 // How the replay of game `number` went against its line.
 std::string mismatch_text(int64_t number, const record::GameLine& line,
                           const game::ReplayedWalk& replayed) {
-  std::string text = "game " + record::grouped(number) + " (" + time_text(line.time) +
-                     "): recorded " + (line.chosen == record::Direction::up ? "up" : "down") +
-                     ", end " + std::to_string(line.end) + ", " + verdict_text(line.won) + " in " +
+  std::string text = "game " + record::grouped(number) + " (" + record::time_text(line.time) +
+                     "): recorded " + record::direction_text(line.chosen) + ", end " +
+                     std::to_string(line.end) + ", " + record::verdict_text(line.won) + " in " +
                      record::grouped(line.steps) + " steps; ";
   if (!replayed.replayed) return text + "its replay data could come from no walk";
   if (replayed.end == 0)
     return text + "the replay goes on past " + record::grouped(line.steps) + " steps";
   return text + "the replay ends " + std::to_string(replayed.end) + ", " +
-         verdict_text(replayed.won) + " in " + record::grouped(replayed.steps) + " steps";
+         record::verdict_text(replayed.won) + " in " + record::grouped(replayed.steps) + " steps";
 }
 
 // Why a game cannot be replayed, or nullptr when it can.
 const char* unreplayable_reason(const record::GameLine& line) {
-  if (line.replayable) return nullptr;
+  if (line.clock.replayable) return nullptr;
   if (line.pace == 0) return "it was played unpaced";
   if (line.source == record::RandomSource::kernel)
     return "its directions came from the kernel's random bytes";
@@ -87,7 +76,7 @@ std::vector<Mismatch> replay_share(const std::vector<record::GameLine>& games, s
   std::vector<Mismatch> mismatches;
   for (size_t i = job; i < games.size(); i += jobs) {
     const record::GameLine& line = games[i];
-    if (!line.replayable) continue;
+    if (!line.clock.replayable) continue;
     game::reset_variables();
     game::show_field();
     const game::ReplayedWalk replayed = game::replay_walk(line, false);
@@ -103,7 +92,7 @@ int verify_record(const CommandLine& command_line) {
   const std::optional<record::RecordRead> read = read_named_record(command_line);
   if (!read) return 1;
   int64_t checked = 0;
-  for (const record::GameLine& line : read->games) checked += line.replayable;
+  for (const record::GameLine& line : read->games) checked += line.clock.replayable;
   const auto unverifiable = static_cast<int64_t>(read->games.size()) - checked;
   const std::optional<std::vector<Mismatch>> mismatches =
       replay_in_jobs(read->games, checked, replay_share);

@@ -12,7 +12,7 @@ namespace record {
 
 struct GameKind {
   int pace = 0;  // steps a second; 0 for unpaced
-  RandomSource source = RandomSource::clock_generator;
+  RandomSource source = RandomSource::generator;
   bool operator==(const GameKind&) const = default;
 };
 

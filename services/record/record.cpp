@@ -95,17 +95,12 @@ std::string new_session_id(const LocalTime& t) {
 }
 
 // The finished game's line, in the declared session while it lasts.
-GameLine game_line(const FinishedGame& game) {
+GameLine game_line(const GameLine& game) {
   const uint64_t walk_nanoseconds = platform::steady_nanoseconds() - session.walk_start;
-  GameLine line;
+  GameLine line = game;
   line.time = local_time_now();
-  line.chosen = game.chosen;
-  line.end = game.end;
-  line.won = game.won;
-  line.steps = game.steps;
   line.walk_milliseconds = static_cast<int64_t>(walk_nanoseconds / 1'000'000);
   line.pace = clock_random::pace();
-  line.source = game.source;
   SessionTally& tally = session.tally;
   if (!session.session_id.empty() && tally.session_played < tally.session_length) {
     ++tally.session_played;
@@ -114,14 +109,8 @@ GameLine game_line(const FinishedGame& game) {
     line.session_game = tally.session_played;
   }
   // Only a paced walk of the generator can be replayed.
-  line.replayable =
-      game.replayable && game.source == RandomSource::clock_generator && line.pace != 0;
-  if (line.replayable) {
-    line.start_tick = game.start_tick;
-    line.start_phase = game.start_phase;
-    line.seed_low = game.seed_low;
-    line.rereads = game.rereads;
-  }
+  if (!(game.clock.replayable && game.source == RandomSource::generator && line.pace != 0))
+    line.clock = {};
   return line;
 }
 
@@ -158,7 +147,7 @@ void walk_started() {
   session.walk_start = platform::steady_nanoseconds();
 }
 
-void game_finished(const FinishedGame& game) {
+void game_finished(const GameLine& game) {
   ++session.tally.games;
   if (game.won) ++session.tally.wins;
   const GameLine line = game_line(game);
@@ -167,9 +156,7 @@ void game_finished(const FinishedGame& game) {
 }
 
 RandomSource walk_source() {
-  return clock_random::random_source() == clock_random::RandomSource::kernel
-             ? RandomSource::kernel
-             : RandomSource::clock_generator;
+  return clock_random::seeded_walk_active() ? RandomSource::seeded : clock_random::random_source();
 }
 
 const SessionTally& session_tally() {

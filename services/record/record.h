@@ -30,22 +30,11 @@ void keep_in_platform_store();
 // and the random source are set.
 void declare_session(int games);
 
-// The game's side: the walk begins, and a game ends with its verdict shown.
+// The game's side: the walk begins, and a game ends with its verdict shown:
+// its choice, end, verdict, steps, source and what its walk's clock read
+// (the other fields are the record's to fill).
 void walk_started();
-struct FinishedGame {
-  Direction chosen = Direction::up;
-  int end = 200;  // 200 or -200
-  bool won = false;
-  int64_t steps = 0;
-  RandomSource source = RandomSource::clock_generator;
-  // What a replay needs; `replayable` only for a paced walk of the generator.
-  bool replayable = false;
-  int64_t start_tick = 0;
-  int64_t start_phase = 0;
-  int seed_low = 0;
-  std::vector<ClockReread> rereads;
-};
-void game_finished(const FinishedGame& game);
+void game_finished(const GameLine& game);
 // The source the walk draws from now (clock_random's random_source.h).
 RandomSource walk_source();
 

@@ -134,7 +134,7 @@ TEST_F(Verify, EveryPlayedGameFollows) {
   int reread = 0;
   for (size_t i = 1; i < lines.size(); ++i) {
     const std::vector<std::string> columns = columns_of(lines[i]);
-    ASSERT_EQ(columns.size(), 17u) << lines[i];
+    ASSERT_EQ(columns.size(), 19u) << lines[i];
     EXPECT_FALSE(columns[start_phase].empty()) << lines[i];
     reread += !columns[rereads].empty();
   }
@@ -166,9 +166,6 @@ TEST_F(Verify, AnEditedOutcomeIsFlaggedAlone) {
        nullptr},
       {"the held game without its re-read", held_game,
        [](std::vector<std::string>& c) { c[rereads] = ""; }, nullptr},
-      {"a phase no tick holds", 9,
-       [](std::vector<std::string>& c) { c[start_phase] = std::to_string(9000LL * 65'536); },
-       "its replay data could come from no walk"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

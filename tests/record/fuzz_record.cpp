@@ -37,9 +37,9 @@ bool same_game(const record::GameLine& a, const record::GameLine& b) {
          a.steps == b.steps && a.walk_milliseconds == b.walk_milliseconds && a.pace == b.pace &&
          a.source == b.source && a.session_id == b.session_id &&
          a.session_length == b.session_length && a.session_game == b.session_game &&
-         a.replayable == b.replayable && a.start_tick == b.start_tick &&
-         a.start_phase == b.start_phase && a.seed_low == b.seed_low &&
-         same_rereads(a.rereads, b.rereads);
+         a.clock.replayable == b.clock.replayable && a.clock.start.tick == b.clock.start.tick &&
+         a.clock.start.phase == b.clock.start.phase && a.clock.seed_low == b.clock.seed_low &&
+         same_rereads(a.clock.rereads, b.clock.rereads);
 }
 
 bool same_declaration(const record::SessionDeclaration& a, const record::SessionDeclaration& b) {

@@ -37,8 +37,8 @@ class RecordSession : public ::testing::Test {
     clock_random::set_random_source(clock_random::RandomSource::generator);
   }
 
-  static record::FinishedGame finished(Direction chosen, int end, int64_t steps) {
-    record::FinishedGame game;
+  static record::GameLine finished(Direction chosen, int end, int64_t steps) {
+    record::GameLine game;
     game.chosen = chosen;
     game.end = end;
     game.won = (chosen == Direction::up) == (end == 200);
@@ -227,7 +227,7 @@ TEST_F(RecordSession, ADeclaredSessionIsRecordedBeforeItsFirstGameThenPracticeFo
   EXPECT_EQ(id.substr(15), "-" + std::to_string(getpid()) + "-9c1f07a2");
   EXPECT_EQ(declaration.session_length, 2);
   EXPECT_EQ(declaration.pace, 9000);
-  EXPECT_EQ(declaration.source, record::RandomSource::clock_generator);
+  EXPECT_EQ(declaration.source, record::RandomSource::generator);
 
   finish(Direction::up, 200, 400);
   EXPECT_EQ(backend_.title(), "Mind-Nudge - 1 of 1 won - session: 1 of 2 played");
@@ -279,12 +279,12 @@ TEST_F(RecordSession, AnAbandonedSessionKeepsItsDeclarationAndTheGamesPlayed) {
 TEST_F(RecordSession, EveryFieldOfAFinishedGameReachesItsLine) {
   const std::string path = directory_ + "/games.csv";
   record::keep_in(path);
-  record::FinishedGame game = finished(Direction::down, 200, 5000);
-  game.replayable = true;
-  game.start_tick = 1'234'567;
-  game.start_phase = 89;
-  game.seed_low = 0xC3;
-  game.rereads = {{100, 1'234'600, 7}, {4000, 1'234'700, 0}};
+  record::GameLine game = finished(Direction::down, 200, 5000);
+  game.clock.replayable = true;
+  game.clock.start.tick = 1'234'567;
+  game.clock.start.phase = 89;
+  game.clock.seed_low = 0xC3;
+  game.clock.rereads = {{100, {1'234'600, 7}}, {4000, {1'234'700, 0}}};
   clock_random::set_pace(9000);
   record::game_finished(game);
   clock_random::set_pace(0);
@@ -301,17 +301,17 @@ TEST_F(RecordSession, EveryFieldOfAFinishedGameReachesItsLine) {
   EXPECT_FALSE(line.won);
   EXPECT_EQ(line.steps, 5000);
   EXPECT_EQ(line.pace, 9000);
-  EXPECT_EQ(line.source, record::RandomSource::clock_generator);
-  EXPECT_TRUE(line.replayable);
-  EXPECT_EQ(line.start_tick, 1'234'567);
-  EXPECT_EQ(line.start_phase, 89);
-  EXPECT_EQ(line.seed_low, 0xC3);
-  ASSERT_EQ(line.rereads.size(), 2u);
-  EXPECT_EQ(line.rereads[1].step, 4000);
-  EXPECT_EQ(line.rereads[1].tick, 1'234'700);
-  EXPECT_FALSE(read.games[1].replayable);  // unpaced
+  EXPECT_EQ(line.source, record::RandomSource::generator);
+  EXPECT_TRUE(line.clock.replayable);
+  EXPECT_EQ(line.clock.start.tick, 1'234'567);
+  EXPECT_EQ(line.clock.start.phase, 89);
+  EXPECT_EQ(line.clock.seed_low, 0xC3);
+  ASSERT_EQ(line.clock.rereads.size(), 2u);
+  EXPECT_EQ(line.clock.rereads[1].step, 4000);
+  EXPECT_EQ(line.clock.rereads[1].read.tick, 1'234'700);
+  EXPECT_FALSE(read.games[1].clock.replayable);  // unpaced
   EXPECT_EQ(read.games[1].pace, 0);
-  EXPECT_FALSE(read.games[2].replayable);  // the kernel's draws
+  EXPECT_FALSE(read.games[2].clock.replayable);  // the kernel's draws
   EXPECT_EQ(read.games[2].source, record::RandomSource::kernel);
 }
 

@@ -25,7 +25,7 @@ class RecordStore : public ::testing::Test {
 
   static void finish(Direction chosen, bool won) {
     record::walk_started();
-    record::FinishedGame game;
+    record::GameLine game;
     game.chosen = chosen;
     game.won = won;
     game.end = (chosen == Direction::up) == won ? 200 : -200;

@@ -50,6 +50,7 @@ void declare(record::RecordRead& read, const std::string& id, int length, int pa
   declaration.session_id = id;
   declaration.session_length = length;
   declaration.pace = pace;
+  declaration.source = record::RandomSource::generator;
   read.sessions.push_back(declaration);
 }
 
