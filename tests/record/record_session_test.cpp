@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "platform/posix/state_place.h"
 #include "services/clock_random/pace.h"
@@ -51,6 +52,20 @@ class RecordSession : public ::testing::Test {
   static void finish(Direction chosen, int end, int64_t steps) {
     record::walk_started();
     record::game_finished(finished(chosen, end, steps));
+  }
+
+  // One game of the declared session, as the game plays it: its line begun
+  // and kept at the answer (here with a made-up end), then its verdict.
+  static void finish_declared(Direction chosen, int end, int64_t steps) {
+    std::optional<record::GameLine> line = record::declared_game_line(chosen);
+    ASSERT_TRUE(line.has_value());
+    line->end = end;
+    line->won = (chosen == Direction::up) == (end == 200);
+    line->steps = steps;
+    line->seed.bytes[0] = static_cast<uint8_t>(steps);
+    record::keep_line(record::format_line(*line));
+    record::declared_game_kept(*line);
+    finish(chosen, end, steps);
   }
 
   platform::headless::HeadlessBackend& backend_ = test_support::fresh_run();
@@ -227,12 +242,16 @@ TEST_F(RecordSession, ADeclaredSessionIsRecordedBeforeItsFirstGameThenPracticeFo
   EXPECT_EQ(id.substr(15), "-" + std::to_string(getpid()) + "-9c1f07a2");
   EXPECT_EQ(declaration.session_length, 2);
   EXPECT_EQ(declaration.pace, 9000);
-  EXPECT_EQ(declaration.source, record::RandomSource::generator);
 
-  finish(Direction::up, 200, 400);
+  EXPECT_EQ(declaration.source, record::RandomSource::seeded);
+  // Another session waits until this one is over.
+  EXPECT_FALSE(record::declare_session(3));
+
+  finish_declared(Direction::up, 200, 400);
   EXPECT_EQ(backend_.title(), "Mind-Nudge - 1 of 1 won - session: 1 of 2 played");
-  finish(Direction::up, -200, 600);
+  finish_declared(Direction::up, -200, 600);
   EXPECT_EQ(backend_.title(), "Mind-Nudge - 1 of 2 won - session of 2 complete, practice from now");
+  EXPECT_FALSE(record::declared_game_line(Direction::up).has_value());
   finish(Direction::down, -200, 800);
   EXPECT_EQ(backend_.title(), "Mind-Nudge - 2 of 3 won - session of 2 complete, practice from now");
 
@@ -244,7 +263,11 @@ TEST_F(RecordSession, ADeclaredSessionIsRecordedBeforeItsFirstGameThenPracticeFo
     EXPECT_EQ(read.games[i].session_id, declaration.session_id);
     EXPECT_EQ(read.games[i].session_length, 2);
     EXPECT_EQ(read.games[i].session_game, i + 1);
+    EXPECT_EQ(read.games[i].source, record::RandomSource::seeded);
+    EXPECT_EQ(read.games[i].pace, 9000);
   }
+  EXPECT_EQ(read.games[1].steps, 600);
+  EXPECT_EQ(read.games[1].seed.bytes[0], 600 % 256);
   EXPECT_EQ(read.games[2].session_id, "");  // practice
   EXPECT_EQ(read.games[2].session_game, 0);
   EXPECT_EQ(read.games[2].steps, 800);
@@ -255,7 +278,7 @@ TEST_F(RecordSession, AnAbandonedSessionKeepsItsDeclarationAndTheGamesPlayed) {
   record::keep_in(path);
   clock_random::set_random_source(clock_random::RandomSource::kernel);
   record::declare_session(10);
-  finish(Direction::down, -200, 200);
+  finish_declared(Direction::down, -200, 200);
   EXPECT_EQ(backend_.title(), "Mind-Nudge - 1 of 1 won - session: 1 of 10 played");
   record::reset_session();  // the program ends here
 
@@ -266,13 +289,13 @@ TEST_F(RecordSession, AnAbandonedSessionKeepsItsDeclarationAndTheGamesPlayed) {
   const record::RecordRead read = record::read_record(path);
   ASSERT_EQ(read.sessions.size(), 2u);
   EXPECT_EQ(read.sessions[0].session_length, 10);
-  EXPECT_EQ(read.sessions[0].source, record::RandomSource::kernel);
+  EXPECT_EQ(read.sessions[0].source, record::RandomSource::seeded);
   EXPECT_EQ(read.sessions[1].session_length, 3);
   EXPECT_NE(read.sessions[0].session_id, read.sessions[1].session_id);
   ASSERT_EQ(read.games.size(), 1u);
   EXPECT_EQ(read.games[0].session_id, read.sessions[0].session_id);
   EXPECT_EQ(read.games[0].session_game, 1);
-  EXPECT_EQ(read.games[0].source, record::RandomSource::kernel);
+  EXPECT_EQ(read.games[0].source, record::RandomSource::seeded);
 }
 
 // The replay's data reach the line only for a paced walk of the generator.
