@@ -93,13 +93,9 @@ TEST(RecordText, ReadsAsTheSameFile) {
   }
 }
 
-std::vector<record::GameLine> games_won(const std::vector<bool>& verdicts) {
-  std::vector<record::GameLine> games;
-  for (bool won : verdicts) {
-    record::GameLine game;
-    game.won = won;
-    games.push_back(game);
-  }
+record::Bits games_won(const std::vector<bool>& verdicts) {
+  record::Bits games;
+  for (bool won : verdicts) games.push(won);
   return games;
 }
 
