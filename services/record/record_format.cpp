@@ -1,7 +1,8 @@
 #include "services/record/record_format.h"
 
-#include <charconv>
+#include <array>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -25,24 +26,70 @@ constexpr std::string_view clock_text = "clock";
 constexpr std::string_view kernel_text = "kernel";
 constexpr std::string_view seed_text = "seed";
 
-std::vector<std::string_view> split_columns(std::string_view text) {
-  std::vector<std::string_view> columns;
-  size_t start = 0;
-  for (;;) {
-    const size_t comma = text.find(',', start);
-    columns.push_back(text.substr(start, comma - start));
-    if (comma == std::string_view::npos) return columns;
-    start = comma + 1;
+// A line's columns, split at its commas: as many as a line of any version
+// has, and one more that stands for any number beyond (never a line's).
+class Columns {
+ public:
+  explicit Columns(std::string_view text) {
+    size_t start = 0;
+    for (size_t at = next_comma(text, 0); at < text.size(); at = next_comma(text, at + 1)) {
+      columns_[count_++] = text.substr(start, at - start);
+      if (count_ == columns_.size()) return;
+      start = at + 1;
+    }
+    columns_[count_++] = text.substr(start);
   }
-}
+  size_t size() const { return count_; }
+  std::string_view operator[](size_t column) const { return columns_[column]; }
+
+ private:
+  // The first comma at or after `from`, or the text's size: eight bytes at
+  // a time, since a record's reader splits every line.
+  static size_t next_comma(std::string_view text, size_t from) {
+    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    constexpr uint64_t commas = ones * ',';
+    for (; from + 8 <= text.size(); from += 8) {
+      uint64_t word = 0;
+      std::memcpy(&word, text.data() + from, 8);
+      const uint64_t x = word ^ commas;
+      // A byte of x is 0 exactly where a comma is; the lowest such byte
+      // sets its high bit here first (the bytes are little-endian in order).
+      const uint64_t found = (x - ones) & ~x & highs;
+      if (found != 0) return from + static_cast<size_t>(__builtin_ctzll(found) / 8);
+    }
+    for (; from < text.size(); ++from)
+      if (text[from] == ',') return from;
+    return text.size();
+  }
+
+  std::array<std::string_view, version_3_columns + 1> columns_;
+  size_t count_ = 0;
+};
 
 // A whole number written only with digits (and a leading '-' when allowed).
-std::optional<int64_t> whole_number(std::string_view text, bool may_be_negative = false) {
-  if (text.empty() || (text[0] == '-' && !may_be_negative)) return {};
+// Digit by digit: a record's reader reads a dozen numbers a line.
+[[gnu::always_inline]] inline std::optional<int64_t> whole_number(std::string_view text,
+                                                                  bool may_be_negative = false) {
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative && !may_be_negative) return {};
+  const std::string_view digits = text.substr(negative ? 1 : 0);
+  if (digits.empty()) return {};
+  // Counted below zero, whose range holds INT64_MIN too; 18 digits never
+  // overflow.
   int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size()) return {};
-  return value;
+  const bool may_overflow = digits.size() > 18;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return {};
+    if (!may_overflow) {
+      value = value * 10 - (c - '0');
+    } else if (__builtin_mul_overflow(value, 10, &value) ||
+               __builtin_sub_overflow(value, c - '0', &value)) {
+      return {};
+    }
+  }
+  if (negative) return value;
+  if (value == INT64_MIN) return {};
+  return -value;
 }
 
 // A whole number from `lowest` to `highest`.
@@ -97,7 +144,7 @@ std::optional<int64_t> parse_seconds(std::string_view text) {
 
 // The columns of a game's outcome from `first` on: chosen, end, verdict, steps,
 // walk_seconds and pace, the same in every version.
-bool parse_outcome(const std::vector<std::string_view>& columns, size_t first, GameLine& game) {
+bool parse_outcome(const Columns& columns, size_t first, GameLine& game) {
   const std::string_view chosen = columns[first];
   if (chosen != up_text && chosen != down_text) return false;
   game.chosen = chosen == up_text ? Direction::up : Direction::down;
@@ -122,7 +169,7 @@ bool parse_outcome(const std::vector<std::string_view>& columns, size_t first, G
   return true;
 }
 
-std::optional<GameLine> parse_version_1(const std::vector<std::string_view>& columns) {
+std::optional<GameLine> parse_version_1(const Columns& columns) {
   if (columns.size() != version_1_columns) return {};
   GameLine game;
   const std::optional<LocalTime> time = parse_time(columns[1]);
@@ -138,12 +185,19 @@ std::optional<RandomSource> parse_source(std::string_view text, int version) {
   return {};
 }
 
+// The characters of a session id: letters, digits and '-'.
+constexpr std::array<bool, 256> id_characters = [] {
+  std::array<bool, 256> allowed{};
+  for (int c = 0; c < 256; ++c)
+    allowed[static_cast<size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                      (c >= '0' && c <= '9') || c == '-';
+  return allowed;
+}();
+
 bool is_session_id(std::string_view text) {
   if (text.empty() || text.size() > longest_session_id) return false;
-  for (const char c : text) {
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (!letter && !(c >= '0' && c <= '9') && c != '-') return false;
-  }
+  for (const char c : text)
+    if (!id_characters[static_cast<unsigned char>(c)]) return false;
   return true;
 }
 
@@ -174,7 +228,7 @@ std::optional<std::vector<ClockReread>> parse_rereads(std::string_view text) {
 
 // The session columns (id, length, place) of a game: all empty for
 // undeclared play, or an id with the place within the declared length.
-bool parse_session_of_game(const std::vector<std::string_view>& columns, GameLine& game) {
+bool parse_session_of_game(const Columns& columns, GameLine& game) {
   if (columns[10].empty()) return columns[11].empty() && columns[12].empty();
   if (!is_session_id(columns[10])) return false;
   const std::optional<int> length = bounded_number(columns[11], 1, longest_session);
@@ -190,7 +244,7 @@ bool parse_session_of_game(const std::vector<std::string_view>& columns, GameLin
 // The replay columns of a game of the generator or the kernel: all empty for
 // a game that cannot be replayed; only a paced game of the generator can be,
 // with data that a walk of its steps at its pace could have read.
-bool parse_replay(const std::vector<std::string_view>& columns, GameLine& game) {
+bool parse_replay(const Columns& columns, GameLine& game) {
   if (columns[13].empty()) return columns[14].empty() && columns[15].empty() && columns[16].empty();
   if (game.source != RandomSource::generator || game.pace == 0) return false;
   const std::optional<int64_t> tick = whole_number(columns[13]);
@@ -206,7 +260,7 @@ bool parse_replay(const std::vector<std::string_view>& columns, GameLine& game) 
 // A seeded game's columns: the generator's byte, the seed and its generator;
 // no tick, phase or re-reads (its walk is its seed's). Every other game leaves
 // the seed's columns empty.
-bool parse_seeded(const std::vector<std::string_view>& columns, GameLine& game) {
+bool parse_seeded(const Columns& columns, GameLine& game) {
   if (game.source != RandomSource::seeded)
     return columns.size() < version_3_columns || (columns[17].empty() && columns[18].empty());
   if (!columns[13].empty() || !columns[14].empty() || !columns[16].empty()) return false;
@@ -218,7 +272,7 @@ bool parse_seeded(const std::vector<std::string_view>& columns, GameLine& game) 
   return true;
 }
 
-std::optional<GameLine> parse_game(const std::vector<std::string_view>& columns, int version) {
+std::optional<GameLine> parse_game(const Columns& columns, int version) {
   GameLine game;
   const std::optional<RandomSource> source = parse_source(columns[9], version);
   if (!source || !parse_outcome(columns, 3, game)) return {};
@@ -230,7 +284,7 @@ std::optional<GameLine> parse_game(const std::vector<std::string_view>& columns,
 
 // A declaration leaves the columns of a game's outcome, its place and its
 // replay empty; a seeded session's names its games' generator.
-std::optional<SessionDeclaration> parse_declaration(const std::vector<std::string_view>& columns,
+std::optional<SessionDeclaration> parse_declaration(const Columns& columns,
                                                     int version) {
   for (const size_t empty : {3, 4, 5, 6, 7, 12, 13, 14, 15, 16})
     if (!columns[empty].empty()) return {};
@@ -252,7 +306,7 @@ std::optional<SessionDeclaration> parse_declaration(const std::vector<std::strin
 }
 
 // A line of version 2 or 3: the same columns, version 3 with the seed's two after them.
-ParsedLine parse_columns(const std::vector<std::string_view>& columns, int version) {
+ParsedLine parse_columns(const Columns& columns, int version) {
   ParsedLine parsed;
   if (columns.size() != (version == 2 ? version_2_columns : version_3_columns)) return parsed;
   const std::optional<LocalTime> time = parse_time(columns[1]);
@@ -350,7 +404,7 @@ ParsedLine parse_line(std::string_view text) {
   if (text.ends_with('\r')) text.remove_suffix(1);
   if (is_blank(text)) return {LineKind::blank, {}, {}};
   if (text.starts_with("version,")) return {LineKind::header, {}, {}};
-  const std::vector<std::string_view> columns = split_columns(text);
+  const Columns columns(text);
   const std::optional<int64_t> version = whole_number(columns[0]);
   if (!version || *version < 1) return {LineKind::damaged, {}, {}};
   if (*version > format_version) return {LineKind::newer, {}, {}};

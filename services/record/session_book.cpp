@@ -72,8 +72,9 @@ SessionFault take_declaration(SessionBook& book, const SessionDeclaration& decla
   const uint64_t key = session_key(declaration.session_id);
   if (book.closed.contains(key)) return SessionFault::declared_again;
   const GameKind kind{declaration.pace, declaration.source};
-  const auto [found, added] =
-      book.open.try_emplace(key, new_session(kind, declaration.session_length));
+  auto found = book.open.find(key);
+  const bool added = found == book.open.end();
+  if (added) found = book.open.emplace(key, new_session(kind, declaration.session_length)).first;
   OpenSession& session = found->second;
   if (!added && (session.has_declaration || !(session.kind == kind) ||
                  session.declared != declaration.session_length))
@@ -85,8 +86,9 @@ SessionFault take_declaration(SessionBook& book, const SessionDeclaration& decla
 SessionGame take_session_game(SessionBook& book, const GameLine& game, int64_t position) {
   const uint64_t key = session_key(game.session_id);
   if (book.closed.contains(key)) return {SessionFault::place_taken};
-  const auto [found, added] =
-      book.open.try_emplace(key, new_session(kind_of(game), game.session_length));
+  auto found = book.open.find(key);
+  if (found == book.open.end())
+    found = book.open.emplace(key, new_session(kind_of(game), game.session_length)).first;
   OpenSession& session = found->second;
   if (!(session.kind == kind_of(game)) || session.declared != game.session_length)
     return {SessionFault::unlike_session};
