@@ -34,6 +34,19 @@ LocalTime local_time_now() {
   return platform::local_date_time();
 }
 
+// A paced game's line: the date from the system, the time of day from the
+// clock the walk reads (the same on a real machine; a test's or a
+// simulation's runs on its own), so that the walk's start tick and its
+// line's time agree, and a session's answers come after the walks before.
+LocalTime paced_time_now() {
+  LocalTime now = platform::local_date_time();
+  const platform::TimeOfDay clock = platform::time_of_day();
+  now.hour = clock.hours;
+  now.minute = clock.minutes;
+  now.second = clock.seconds;
+  return now;
+}
+
 // What a warning calls the place where the record is kept.
 constexpr const char* store_name = "the machine's record store";
 
@@ -102,9 +115,9 @@ std::string new_session_id(const LocalTime& t) {
 GameLine game_line(const GameLine& game) {
   const uint64_t walk_nanoseconds = platform::steady_nanoseconds() - session.walk_start;
   GameLine line = game;
-  line.time = local_time_now();
-  line.walk_milliseconds = static_cast<int64_t>(walk_nanoseconds / 1'000'000);
   line.pace = clock_random::pace();
+  line.time = line.pace != 0 ? paced_time_now() : local_time_now();
+  line.walk_milliseconds = static_cast<int64_t>(walk_nanoseconds / 1'000'000);
   // Only a paced walk of the generator can be replayed.
   if (!(game.clock.replayable && game.source == RandomSource::generator && line.pace != 0))
     line.clock = {};
@@ -147,9 +160,9 @@ std::optional<GameLine> declared_game_line(Direction chosen) {
   const SessionTally& tally = session.tally;
   if (session.session_id.empty() || tally.session_played >= tally.session_length) return {};
   GameLine line;
-  line.time = local_time_now();
-  line.chosen = chosen;
   line.pace = clock_random::pace();
+  line.time = line.pace != 0 ? paced_time_now() : local_time_now();
+  line.chosen = chosen;
   line.source = RandomSource::seeded;
   line.session_id = session.session_id;
   line.session_length = tally.session_length;
