@@ -7,7 +7,9 @@ uint32_t rotate_left(uint32_t value, int bits) {
   return (value << bits) | (value >> (32 - bits));
 }
 
-void quarter_round(std::array<uint32_t, 16>& x, int a, int b, int c, int d) {
+// Inlined: a walk expands some 2,500 blocks.
+[[gnu::always_inline]] inline void quarter_round(std::array<uint32_t, 16>& x, int a, int b, int c,
+                                                 int d) {
   x[a] += x[b];
   x[d] = rotate_left(x[d] ^ x[a], 16);
   x[c] += x[d];
