@@ -7,13 +7,13 @@
 // run), and after their last game (or whenever the strategy looks) the
 // summary's first line says whether it is unusual.
 //
-// Strategies that watch the walk or the keys play every game through the
-// game, its walks unpaced: a seeded walk's draws come from its seed alone,
-// so the pace changes only when its steps are shown. The long strategies
-// that only look at outcomes (looking after every game over 100 and 1,000
-// sessions) take each game's answer through the game's own keeper, which
-// draws the seed, works out its walk and keeps the line, without showing the
-// walk: the line is what the shown walk would have ended as.
+// Honest play and the strategies that act during the walk or on its clock
+// play every game through the game, its walks unpaced: a seeded walk's draws
+// come from its seed alone, so the pace changes only when its steps are
+// shown. The strategies that decide from outcomes alone (quitting, looking
+// after every game) take each game's answer through the game's own keeper,
+// which draws the seed, works out its walk and keeps the line, without
+// showing the walk: the line is what the shown walk would have ended as.
 //
 // Usage: strategy_simulation [--players=N] [--sessions=N] [--jobs=N] [--seed=N] [STRATEGY...]
 //   --players   players a strategy (default 4000)
@@ -85,8 +85,8 @@ constexpr StrategyName strategies[] = {
     {Strategy::quit_when_cannot_win, "quit-when-cannot-win",
      "quits a session once it cannot end above half"},
     {Strategy::look_10, "look-10", "looks after every game, stops at unusual: 10 sessions"},
-    {Strategy::look_100, "look-100", "the same over 100 sessions (the game's keeper alone)"},
-    {Strategy::look_1000, "look-1000", "the same over 1,000 sessions (the game's keeper alone)"},
+    {Strategy::look_100, "look-100", "the same over 100 sessions"},
+    {Strategy::look_1000, "look-1000", "the same over 1,000 sessions"},
     {Strategy::at_0200_up, "at-0200-up", "plays only at 02:00, always choosing up"},
     {Strategy::hold_wrong_way, "hold-wrong-way",
      "holds the game whenever the walk goes 50 the wrong way"},
@@ -107,6 +107,14 @@ std::mt19937_64 byte_source;
 bool simulated_random_bytes(uint8_t* into, size_t count) {
   for (size_t i = 0; i < count; ++i) into[i] = static_cast<uint8_t>(byte_source() >> 56);
   return true;
+}
+
+// The strategies that act during a walk, or on its clock, play every game
+// through the whole game; the others decide from outcomes alone.
+bool watches_the_walk(Strategy strategy) {
+  return strategy == Strategy::honest || strategy == Strategy::break_half_losing ||
+         strategy == Strategy::close_on_losing || strategy == Strategy::at_0200_up ||
+         strategy == Strategy::hold_wrong_way;
 }
 
 bool looks(Strategy strategy) {
@@ -298,7 +306,7 @@ Outcome play_player(Strategy strategy, int sessions, uint64_t seed) {
   std::mt19937_64 random(seed);
   byte_source.seed(seed ^ 0x9e3779b97f4a7c15ULL);
   PlayerRecord player;
-  const bool by_keeper = strategy == Strategy::look_100 || strategy == Strategy::look_1000;
+  const bool by_keeper = !watches_the_walk(strategy);
   for (int session = 0; session < sessions; ++session) {
     Run one{strategy, &random, &player, nullptr};
     player.read = 0;

@@ -92,7 +92,7 @@ std::string direction_lines(const GameCounts& counts, const std::string& indent)
 std::string verdict_line(int64_t wins, int64_t games, const std::string& indent) {
   const double log_value = log_evidence(wins, games);
   const std::string evidence = evidence_text(log_value);
-  const std::string threshold = evidence_text(std::log(unusual_evidence));
+  const std::string threshold = grouped(static_cast<int64_t>(unusual_evidence));
   std::string text = indent;
   if (evidence_is_unusual(wins, games)) {
     text += std::string("Verdict: unusual, ") + (2 * wins > games ? "above" : "below") +

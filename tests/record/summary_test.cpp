@@ -112,28 +112,28 @@ TEST(Summary, TheResultsVerdictComesFromItsEvidence) {
        "In your declared sessions you won 15 of 20; that is not unusual for someone only "
        "guessing.\n",
        "  Verdict: not unusual: the evidence against guessing is 3.2; it counts as unusual from "
-       "20.0."},
+       "20."},
       {20, 20,
        "In your declared sessions you won 20 of 20; that is unusual for someone only "
        "guessing: far above half.\n",
-       "  Verdict: unusual, above half: the evidence against guessing is 49,932, past the 20.0 "
+       "  Verdict: unusual, above half: the evidence against guessing is 49,932, past the 20 "
        "from which it counts as unusual."},
       {60, 100,
        "In your declared sessions you won 60 of 100; that is not unusual for someone only "
        "guessing.\n",
        "  Verdict: not unusual: the evidence against guessing is 0.91; it counts as unusual from "
-       "20.0."},
+       "20."},
       {30, 100,
        "In your declared sessions you won 30 of 100; that is unusual for someone only "
        "guessing: far below half.\n",
-       "  Verdict: unusual, below half: the evidence against guessing is 427, past the 20.0 from "
+       "  Verdict: unusual, below half: the evidence against guessing is 427, past the 20 from "
        "which it counts as unusual."},
   };
   for (const Case& c : cases) {
     const std::string text = summary_of(result_of(c.wins, c.games));
     EXPECT_NE(text.find(std::string("The record r:\n") + c.first_line), std::string::npos) << text;
     EXPECT_NE(text.find(c.verdict), std::string::npos) << text;
-    EXPECT_NE(text.find(" Someone only guessing reaches 20.0 at some point in at most 1 in 20 "
+    EXPECT_NE(text.find(" Someone only guessing reaches 20 at some point in at most 1 in 20 "
                         "tries, however often they look and whenever they stop. The verdict comes "
                         "from this evidence alone; the figures above describe the games.\n"),
               std::string::npos)

@@ -31,7 +31,7 @@
     exitCode: null,
     problem: null,    // why the program could not start
   };
-  window.mindNudge = { stats, start, key: deliverKey, keyDown };
+  window.mindNudge = { stats, start, key: deliverKey, keyDown, declareSession, session };
 
   let program = null;  // the running instance of the module
   let framePending = false;
@@ -163,6 +163,20 @@
   }
 
   // --- The program ---
+
+  // Declares a session of `games` for the running game (session_panel.js):
+  // false when it has ended or a session is under way.
+  function declareSession(games) {
+    return program !== null && ended.hidden && typeof program._mn_declare_session === 'function' &&
+           program._mn_declare_session(games) === 1;
+  }
+
+  // The running game's session, { played, length }, or null without one.
+  function session() {
+    if (program === null || !ended.hidden || typeof program._mn_session_length !== 'function') return null;
+    const length = program._mn_session_length();
+    return length > 0 ? { played: program._mn_session_played(), length } : null;
+  }
 
   function start() {
     ended.hidden = true;
