@@ -2,8 +2,8 @@
 
 #include <array>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -189,8 +189,8 @@ std::optional<RandomSource> parse_source(std::string_view text, int version) {
 constexpr std::array<bool, 256> id_characters = [] {
   std::array<bool, 256> allowed{};
   for (int c = 0; c < 256; ++c)
-    allowed[static_cast<size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                                      (c >= '0' && c <= '9') || c == '-';
+    allowed[static_cast<size_t>(c)] =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
   return allowed;
 }();
 
@@ -284,8 +284,7 @@ std::optional<GameLine> parse_game(const Columns& columns, int version) {
 
 // A declaration leaves the columns of a game's outcome, its place and its
 // replay empty; a seeded session's names its games' generator.
-std::optional<SessionDeclaration> parse_declaration(const Columns& columns,
-                                                    int version) {
+std::optional<SessionDeclaration> parse_declaration(const Columns& columns, int version) {
   for (const size_t empty : {3, 4, 5, 6, 7, 12, 13, 14, 15, 16})
     if (!columns[empty].empty()) return {};
   SessionDeclaration declaration;

@@ -163,8 +163,7 @@ TEST(RecordWindow, ADeclaredGameStoppedDuringItsWalkIsCounted) {
     const game::WalkOutcome outcome = game::seeded_walk_outcome(game.seed);
     EXPECT_EQ(game.end, outcome.end);
     EXPECT_EQ(game.steps, outcome.steps);
-    const std::string summary =
-        record::summary_text(record::tally_record(record), record);
+    const std::string summary = record::summary_text(record::tally_record(record), record);
     EXPECT_NE(summary.find(std::string("In your declared sessions you won ") +
                            (game.won ? "1" : "0") + " of 1;"),
               std::string::npos)
