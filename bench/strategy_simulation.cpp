@@ -253,18 +253,25 @@ void answer_when_waiting() {
   }
 }
 
-// A session played through the whole game.
-void play_session_in_game(Run& one) {
+// A fresh run of the program for `one`'s session: the walks unpaced, the
+// seeds from the simulation's bytes, the record in the backend's store.
+platform::headless::HeadlessBackend& start_run(Run& one) {
   run = &one;
   platform::headless::HeadlessBackend& backend = test_support::fresh_run();
   one.backend = &backend;
   clock_random::set_pace(0);
   backend.take_random_bytes_from(simulated_random_bytes);
+  record::reset_session();
+  record::keep_in_platform_store();
+  return backend;
+}
+
+// A session played through the whole game.
+void play_session_in_game(Run& one) {
+  platform::headless::HeadlessBackend& backend = start_run(one);
   backend.set_console(true, false);  // a break ends without the key wait
   backend.set_clock(step_clock);
   backend.set_wait_observer(answer_when_waiting);
-  record::reset_session();
-  record::keep_in_platform_store();
   platform::headless::run([] {
     record::declare_session(session_games);
     lifecycle::program_start(game::module());
@@ -275,13 +282,7 @@ void play_session_in_game(Run& one) {
 // A session of games taken at their answers through the game's keeper, the
 // walks not shown: what a looking player learns is the same.
 void play_session_by_keeper(Run& one) {
-  run = &one;
-  platform::headless::HeadlessBackend& backend = test_support::fresh_run();
-  one.backend = &backend;
-  clock_random::set_pace(0);
-  backend.take_random_bytes_from(simulated_random_bytes);
-  record::reset_session();
-  record::keep_in_platform_store();
+  platform::headless::HeadlessBackend& backend = start_run(one);
   record::declare_session(session_games);
   for (;;) {
     const record::Direction chosen =
