@@ -25,14 +25,6 @@ constexpr int64_t timing_milliseconds = 10;
 // A run of the pace's count lasts longer than this before a re-read.
 constexpr double shortest_run_seconds = 0.1;
 
-clock_random::WalkClockData clock_data(const record::GameLine& line) {
-  clock_random::WalkClockData data{
-      true, line.pace, {line.start_tick, line.start_phase}, line.seed_low, {}};
-  for (const record::ClockReread& reread : line.rereads)
-    data.rereads.push_back({reread.step, {reread.tick, reread.phase}});
-  return data;
-}
-
 record::GameLine shown_line;
 
 void show_replay() {
@@ -51,10 +43,10 @@ void show_replay() {
 Reach walk_reach(const record::GameLine& line) {
   // In doubles: a hand-made line's pace times its time need not fit 64 bits.
   const double seconds = static_cast<double>(line.walk_milliseconds + timing_milliseconds) / 1000;
-  const auto runs = static_cast<double>(line.rereads.size() + 1);
+  const auto runs = static_cast<double>(line.clock.rereads.size() + 1);
   if (static_cast<double>(line.steps) > line.pace * seconds + 2 * runs)
     return Reach::too_many_steps;
-  if (static_cast<double>(line.rereads.size()) > seconds / shortest_run_seconds)
+  if (static_cast<double>(line.clock.rereads.size()) > seconds / shortest_run_seconds)
     return Reach::too_many_rereads;
   return Reach::within;
 }
@@ -62,9 +54,9 @@ Reach walk_reach(const record::GameLine& line) {
 ReplayedWalk replay_walk(const record::GameLine& line, bool timed) {
   ReplayedWalk replayed;
   const int pace = clock_random::pace();
-  if (line.replayable) replayed.reach = walk_reach(line);
-  if (!line.replayable || replayed.reach != Reach::within ||
-      !clock_random::replay_walk(clock_data(line), timed))
+  if (line.clock.replayable) replayed.reach = walk_reach(line);
+  if (!line.clock.replayable || replayed.reach != Reach::within ||
+      !clock_random::replay_walk(line.clock, line.pace, timed))
     return replayed;
   GameVariables& v = variables();
   v.position = 0.0f;

@@ -34,18 +34,6 @@ bool read_in_range(const WalkClockRead& read, int pace) {
          read.phase < pace * count_a_tick_at_one;
 }
 
-bool could_be_read(const WalkClockData& data) {
-  if (data.pace < 1 || data.pace > max_pace || !read_in_range(data.start, data.pace) ||
-      data.seed_low < 0 || data.seed_low > 255)
-    return false;
-  int64_t last_step = 1;  // a re-read comes after the first step, one a step at most
-  for (const WalkClockReread& reread : data.rereads) {
-    if (reread.step <= last_step || !read_in_range(reread.read, data.pace)) return false;
-    last_step = reread.step;
-  }
-  return true;
-}
-
 void set_reading(const WalkClockRead& read) {
   clock.tick = read.tick;
   clock.count = read.phase;
@@ -77,8 +65,8 @@ void advance() {
   } else if (clock.starting || clock.tick < 0) {
     set_reading(read_real_clock());
     if (clock.starting)
-      clock.data = {random_source() == RandomSource::generator,
-                    pace(),
+      // A seeded walk's draws come from its seed, not the generator.
+      clock.data = {random_source() == RandomSource::generator && !seeded_walk_active(),
                     {clock.tick, clock.count},
                     static_cast<int>(random_state().seed & 0xFF),
                     {}};
@@ -106,13 +94,26 @@ void begin_walk() {
   restart_pace();
 }
 
-bool replay_walk(const WalkClockData& data, bool timed) {
-  if (!could_be_read(data)) return false;
-  set_pace(data.pace);
+bool replay_data_fit(const WalkClockData& data, int pace, int64_t steps) {
+  if (pace < 1 || pace > max_pace || !read_in_range(data.start, pace) || data.seed_low < 0 ||
+      data.seed_low > 255)
+    return false;
+  int64_t last_step = 1;  // a re-read comes after the first step, one a step at most
+  for (const WalkClockReread& reread : data.rereads) {
+    if (reread.step <= last_step || reread.step > steps || !read_in_range(reread.read, pace))
+      return false;
+    last_step = reread.step;
+  }
+  return true;
+}
+
+bool replay_walk(const WalkClockData& data, int pace, bool timed) {
+  if (!replay_data_fit(data, pace, INT64_MAX)) return false;
+  set_pace(pace);
   clock.replaying = true;
   clock.timed = timed;
   clock.replayed = data;
-  clock.replayed.followed = true;
+  clock.replayed.replayable = true;
   return true;
 }
 
