@@ -92,7 +92,11 @@ std::vector<Mismatch> replay_share(const std::vector<record::GameLine>& games, s
     const record::GameLine& line = games[i];
     if (!line.clock.replayable) continue;
     const game::ReplayedWalk replayed = game::replay_unseen(line);
-    if (!game::follows(line, replayed))
+    // A line quicker than its steps is named by the record's checks already
+    // (check_record's bound is the tighter): counted here, listed once.
+    if (replayed.reach == game::Reach::too_many_steps)
+      mismatches.push_back({i, ""});
+    else if (!game::follows(line, replayed))
       mismatches.push_back({i, mismatch_text(static_cast<int64_t>(i) + 1, line, replayed)});
     game_replayed();
   }
@@ -150,7 +154,8 @@ int verify_record(const CommandLine& command_line) {
   std::vector<record::Finding> findings = checks.findings;
   mismatches->insert(mismatches->end(), seed_mismatches.begin(), seed_mismatches.end());
   for (const Mismatch& mismatch : *mismatches)
-    findings.push_back({read->game_line_numbers[mismatch.index], mismatch.text});
+    if (!mismatch.text.empty())
+      findings.push_back({read->game_line_numbers[mismatch.index], mismatch.text});
   std::stable_sort(
       findings.begin(), findings.end(),
       [](const record::Finding& a, const record::Finding& b) { return a.line < b.line; });
