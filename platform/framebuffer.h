@@ -77,12 +77,12 @@ class Framebuffer {
   Palette palette() const;
 
   uint8_t get(int x, int y) const {
-    const int i = index(x, y);
+    const unsigned i = index(x, y);
     return static_cast<uint8_t>(load_word(i / 8) >> (8 * (i % 8)));
   }
   void set(int x, int y, uint8_t colour) {
-    const int i = index(x, y);
-    const int shift = 8 * (i % 8);
+    const unsigned i = index(x, y);
+    const unsigned shift = 8 * (i % 8);
     const uint64_t word = load_word(i / 8) & ~(uint64_t{0xFF} << shift);
     store_word(i / 8, word | (uint64_t{colour} << shift));
     mark_row(y);
@@ -107,6 +107,8 @@ class Framebuffer {
   }
   // Sets the pixels x0..x1 (inclusive) of row y.
   void fill_span(int x0, int x1, int y, uint8_t colour);
+  // Sets the pixels y0..y1 (inclusive) of column x.
+  void fill_column(int x, int y0, int y1, uint8_t colour);
   // Sets the pixels of rows y0..y1 (inclusive), full width.
   void fill_rows(int y0, int y1, uint8_t colour);
   // Moves `count` full-width pixel rows from row `from` to row `to`.
@@ -130,11 +132,16 @@ class Framebuffer {
                    std::vector<ColumnSpan>* columns = nullptr) const;
 
  private:
-  int index(int x, int y) const { return y * width_ + x; }
+  // A pixel's place: x and y lie on the picture, so it is never negative.
+  unsigned index(int x, int y) const {
+    return static_cast<unsigned>(y) * static_cast<unsigned>(width_) + static_cast<unsigned>(x);
+  }
   // Relaxed atomic accesses through the compiler's atomics, which are what
   // std::atomic_ref is made of (the page's libc++ has no atomic_ref).
-  uint64_t load_word(int w) const { return __atomic_load_n(&words_[w], __ATOMIC_RELAXED); }
-  void store_word(int w, uint64_t value) { __atomic_store_n(&words_[w], value, __ATOMIC_RELAXED); }
+  uint64_t load_word(unsigned w) const { return __atomic_load_n(&words_[w], __ATOMIC_RELAXED); }
+  void store_word(unsigned w, uint64_t value) {
+    __atomic_store_n(&words_[w], value, __ATOMIC_RELAXED);
+  }
   // Notes row y drawn on, after its pixels, for update_copy.
   void mark_row(int y) { __atomic_store_n(&drawn_rows_[y], uint8_t{1}, __ATOMIC_RELEASE); }
   bool take_row_mark(int y) const {

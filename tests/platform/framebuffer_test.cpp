@@ -46,6 +46,10 @@ TEST(FramebufferCopy, EveryDrawingOperationMarksItsRows) {
        {20, 21, 22},
        {16, 23}},
       {"a span", [](Framebuffer& f) { f.fill_span(3, 20, 9, 4); }, {9}, {0, 23}},
+      {"a column",
+       [](Framebuffer& f) { f.fill_column(470, 50, 52, 11); },
+       {50, 51, 52},
+       {464, 471}},
       {"rows", [](Framebuffer& f) { f.fill_rows(30, 31, 5); }, {30, 31}, {0, 639}},
       {"rows moved", [](Framebuffer& f) { f.move_rows(40, 30, 2); }, {40, 41}, {0, 639}},
   };
