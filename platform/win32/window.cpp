@@ -242,7 +242,7 @@ uint64_t display_refresh_nanoseconds() {
 }
 
 void run_message_loop(const std::atomic<bool>& program_ended) {
-  PresentationPacing pacing(std::chrono::nanoseconds(display_refresh_nanoseconds()));
+  PresentationPacing pacing{std::chrono::nanoseconds(display_refresh_nanoseconds())};
   const auto due = [] { return state.presentation_asked.load() || state.presenter.redraw; };
   while (!program_ended.load()) {
     // Asleep until the picture's next presentation or look
