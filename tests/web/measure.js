@@ -24,9 +24,9 @@ function median(values) {
 
 // CPU seconds and times run on a processor (each wake-up is one) of every
 // thread of every renderer process under the browser's, from each thread's
-// schedstat, to the nanosecond.
+// schedstat, to the nanosecond; and each thread's by "process/thread".
 function rendererUsage(browserPid) {
-  const usage = { cpu: 0, runs: 0 };
+  const usage = { cpu: 0, runs: 0, threads: new Map() };
   for (const entry of fs.readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
     try {
@@ -37,6 +37,7 @@ function rendererUsage(browserPid) {
         const fields = fs.readFileSync(`/proc/${entry}/task/${thread}/schedstat`, 'utf8').split(' ');
         usage.cpu += Number(fields[0]) / 1e9;
         usage.runs += Number(fields[2]);
+        usage.threads.set(`${entry}/${thread}`, { cpu: Number(fields[0]) / 1e9, runs: Number(fields[2]) });
       }
     } catch (error) {
       // the process or thread went away meanwhile
@@ -213,15 +214,21 @@ async function main() {
   }
 }
 
-// The renderers' CPU and wake-ups over `seconds` of `during`.
+// The renderers' CPU and wake-ups over the stretch of `during`, thread by
+// thread: a renderer that ends meanwhile (a closed page's) counts for nothing.
 async function rendererStretch(browser, during) {
   const pid = browser.process().pid;
   const before = rendererUsage(pid);
   const started = performance.now();
   await during();
   const seconds = (performance.now() - started) / 1000;
-  const after = rendererUsage(pid);
-  return { seconds, cpu: after.cpu - before.cpu, runs: after.runs - before.runs };
+  const usage = { seconds, cpu: 0, runs: 0 };
+  for (const [thread, after] of rendererUsage(pid).threads) {
+    const earlier = before.threads.get(thread) || { cpu: 0, runs: 0 };
+    usage.cpu += after.cpu - earlier.cpu;
+    usage.runs += after.runs - earlier.runs;
+  }
+  return usage;
 }
 
 const share = (usage) => `${(usage.cpu / usage.seconds * 100).toFixed(2)} % of a core, ` +
