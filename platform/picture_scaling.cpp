@@ -78,7 +78,6 @@ uint32_t blend(const Lanes& upper_first, const Lanes& lower_first, const Lanes& 
          gather(mix(upper_first.odd, lower_first.odd, upper_second.odd, lower_second.odd)) << 8;
 }
 
-// Target columns first..end - 1 of one row.
 // Target columns first..end - 1 of one row, into out[0] on.
 void scale_row(const uint8_t* upper, const uint8_t* lower, int row_weight,
                const PixelColours& colours, const std::array<Lanes, 16>& lanes,
