@@ -34,6 +34,7 @@ set(mn_folder_layers
     platform/sdl=backend
     platform/web=backend
     platform/win32=backend
+    platform/windows=platform
     fonts=fonts
     fonts/glyph_gen.cpp=tool
     desktop=desktop

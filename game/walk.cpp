@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "game/code_sites.h"
-#include "game/game_state.h"
 #include "game/game_texts.h"
+#include "game/game_variables.h"
 #include "game/statement_checkpoint.h"
 #include "platform/platform.h"
 #include "services/clock_random/clock_random.h"
