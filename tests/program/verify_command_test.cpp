@@ -15,6 +15,7 @@
 
 #include "game/game.h"
 #include "platform/platform.h"
+#include "program/replay_command.h"
 #include "program/replay_title.h"
 #include "services/clock_random/pace.h"
 #include "services/record/record.h"
