@@ -1,0 +1,92 @@
+#include "server/pooled_store.h"
+
+#include "server/statements.h"
+
+namespace server {
+
+void PooledStore::with_connection(const std::function<void(SqlConnection&)>& use) {
+  std::unique_ptr<SqlConnection> connection;
+  {
+    const std::scoped_lock lock(mutex_);
+    if (!idle_.empty()) {
+      connection = std::move(idle_.back());
+      idle_.pop_back();
+    }
+  }
+  if (connection && connection->broken()) connection.reset();
+  if (!connection) connection = make_connection();
+  use(*connection);
+  const std::scoped_lock lock(mutex_);
+  idle_.push_back(std::move(connection));
+}
+
+void PooledStore::declare_session(const std::string& session, const std::string& player, int games,
+                                  const std::string& time) {
+  with_connection([&](SqlConnection& connection) {
+    connection.run(sql::declare_session, {std::string_view(session), std::string_view(player),
+                                          int64_t{games}, std::string_view(time)});
+  });
+}
+
+LogHead PooledStore::head() {
+  LogHead head;
+  with_connection([&](SqlConnection& connection) { head = read_head(connection, sql::head); });
+  return head;
+}
+
+int64_t PooledStore::players() {
+  int64_t count = 0;
+  with_connection([&](SqlConnection& connection) {
+    connection.run(sql::players, {}, [&count](const ResultRow& row) { count = row.integer(0); });
+  });
+  return count;
+}
+
+SessionTotals PooledStore::session_totals() {
+  SessionTotals totals;
+  with_connection([&](SqlConnection& connection) {
+    connection.run(sql::session_totals, {}, [&totals](const ResultRow& row) {
+      totals = {row.integer(0), row.integer(1), row.integer(2)};
+    });
+  });
+  return totals;
+}
+
+PlayerTotals PooledStore::player_totals(const std::string& player) {
+  PlayerTotals totals;
+  with_connection([&](SqlConnection& connection) {
+    connection.run(sql::player_totals, {std::string_view(player)}, [&totals](const ResultRow& row) {
+      totals = {row.integer(0), row.integer(1)};
+    });
+  });
+  return totals;
+}
+
+std::vector<WinsAt> PooledStore::wins_every(int64_t every, int64_t last) {
+  std::vector<WinsAt> points;
+  with_connection([&](SqlConnection& connection) {
+    connection.run(sql::wins_every, {every, last}, [&points](const ResultRow& row) {
+      points.push_back({row.integer(0), row.integer(1)});
+    });
+  });
+  return points;
+}
+
+std::vector<GameRow> PooledStore::games_after(int64_t after, int64_t last, int64_t most) {
+  std::vector<GameRow> rows;
+  with_connection([&](SqlConnection& connection) {
+    connection.run(sql::games_after, {after, last, most},
+                   [&rows](const ResultRow& row) { rows.push_back(game_row_from(row)); });
+  });
+  return rows;
+}
+
+LogHead read_head(SqlConnection& connection, std::string_view sql) {
+  LogHead head;
+  connection.run(sql, {}, [&head](const ResultRow& row) {
+    head = {row.integer(0), row.integer(1), row.text(2)};
+  });
+  return head;
+}
+
+}  // namespace server
