@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "server/http_request.h"
 #include "server/routes.h"
 
 namespace server {
@@ -71,8 +72,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       if (shared_.stopping) return stream_.close();
     }
     parser_.emplace();
-    parser_->header_limit(static_cast<uint32_t>(shared_.settings.most_header_bytes));
-    parser_->body_limit(shared_.settings.most_body_bytes);
+    bound_parser(*parser_, shared_.settings);
     stream_.expires_after(shared_.settings.request_time);
     http::async_read(stream_, buffer_, *parser_,
                      beast::bind_front_handler(&Connection::on_read, shared_from_this()));
@@ -80,29 +80,21 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void on_read(beast::error_code error, size_t) {
     busy_ = true;
-    if (error == http::error::body_limit) return refuse(413, "the request's body is too long");
-    if (error == http::error::header_limit) return refuse(431, "the request's header is too long");
-    if (error && error.category() == http::make_error_code(http::error::bad_target).category() &&
-        error != http::error::end_of_stream && error != http::error::partial_message)
-      return refuse(400, "the request does not follow HTTP");
-    if (error) return stream_.close();
-    const http::request<http::string_body>& asked = parser_->get();
+    if (error) {
+      const int status = refusal_status(error);
+      if (status == 0) return stream_.close();
+      const char* reason = status == 413   ? "the request's body is too long"
+                           : status == 431 ? "the request's header is too long"
+                                           : "the request does not follow HTTP";
+      return refuse(status, reason);
+    }
+    http::request<http::string_body>& asked = parser_->get();
     if (asked.version() != 10 && asked.version() != 11)
       return refuse(505, "only HTTP/1.0 and 1.1 are served");
-    Request request;
-    request.method = std::string(asked.method_string());
-    request.target = std::string(asked.target());
-    request.content_type = std::string(asked[http::field::content_type]);
-    request.origin = std::string(asked[http::field::origin]);
-    request.fetch_site = std::string(asked["Sec-Fetch-Site"]);
-    request.forwarded_for = std::string(asked["X-Forwarded-For"]);
-    request.if_none_match = std::string(asked[http::field::if_none_match]);
-    request.peer = address_;
     version_ = asked.version();
     keep_alive_ = asked.keep_alive();
     head_ = asked.method() == http::verb::head;
-    request.body = std::move(parser_->get().body());
-    shared_.handler(std::move(request), [self = shared_from_this()](Response response) {
+    shared_.handler(request_from(asked, address_), [self = shared_from_this()](Response response) {
       net::post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
         self->send(std::move(response));
       });
@@ -201,7 +193,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   beast::tcp_stream stream_;
   beast::flat_buffer buffer_;
-  std::optional<http::request_parser<http::string_body>> parser_;
+  std::optional<HttpParser> parser_;
   Shared& shared_;
   const std::string address_;
   unsigned version_ = 11;
