@@ -25,11 +25,14 @@ namespace net = boost::asio;
 using tcp = net::ip::tcp;
 
 class Connection;
+struct Shared;
+void stop_both(Shared& shared);
 
 // What every connection shares: the settings, the handler, and the counts
 // that bound the connections.
 struct Shared {
-  net::io_context& io;
+  net::io_context& io;         // the connections'
+  net::io_context& accepting;  // the listener's, the signals' and the deadline's
   const HttpSettings& settings;
   const RequestHandler& handler;
   std::mutex mutex;
@@ -48,7 +51,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     const std::scoped_lock lock(shared_.mutex);
     shared_.connections.erase(this);
     if (--shared_.by_address[address_] == 0) shared_.by_address.erase(address_);
-    if (shared_.stopping && !shared_.io_ending && shared_.connections.empty()) shared_.io.stop();
+    if (shared_.stopping && !shared_.io_ending && shared_.connections.empty()) stop_both(shared_);
   }
 
   void start() { read_request(); }
@@ -202,6 +205,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::atomic<bool> busy_ = false;
 };
 
+void stop_both(Shared& shared) {
+  shared.io.stop();
+  shared.accepting.stop();
+}
+
+// Connections are accepted on a thread of their own, so that a burst of them
+// is taken at once however busy the connections' threads are.
 void accept_next(tcp::acceptor& acceptor, Shared& shared) {
   acceptor.async_accept(net::make_strand(shared.io), [&acceptor, &shared](beast::error_code error,
                                                                           tcp::socket socket) {
@@ -240,13 +250,13 @@ void stop_serving(tcp::acceptor& acceptor, Shared& shared, net::steady_timer& de
     shared.stopping = true;
     for (const auto& [pointer, connection] : shared.connections)
       if (std::shared_ptr<Connection> held = connection.lock()) open.push_back(held);
-    if (shared.connections.empty()) return shared.io.stop();
+    if (shared.connections.empty()) return stop_both(shared);
   }
   for (const std::shared_ptr<Connection>& connection : open)
     net::post(connection->executor(), [connection] { connection->stop_if_idle(); });
   deadline.expires_after(std::chrono::seconds(10));
   deadline.async_wait([&shared](beast::error_code error) {
-    if (!error) shared.io.stop();
+    if (!error) stop_both(shared);
   });
 }
 
@@ -256,9 +266,10 @@ void serve_http(const HttpSettings& settings, const RequestHandler& handler,
                 const std::function<void(const std::string& address)>& listening,
                 const std::function<void()>& finish) {
   auto io = std::make_unique<net::io_context>(settings.threads);
-  Shared shared{*io, settings, handler, {}, {}, {}, false, false};
+  net::io_context accepting(1);
+  Shared shared{*io, accepting, settings, handler, {}, {}, {}, false, false};
   {
-    tcp::acceptor acceptor(*io);
+    tcp::acceptor acceptor(accepting);
     try {
       const tcp::endpoint endpoint(net::ip::make_address(settings.host), settings.port);
       acceptor.open(endpoint.protocol());
@@ -272,17 +283,21 @@ void serve_http(const HttpSettings& settings, const RequestHandler& handler,
     const tcp::endpoint bound = acceptor.local_endpoint();
     const std::string host = bound.address().is_v6() ? "[" + bound.address().to_string() + "]"
                                                      : bound.address().to_string();
-    net::steady_timer deadline(*io);
-    net::signal_set signals(*io, SIGINT, SIGTERM);
+    net::steady_timer deadline(accepting);
+    net::signal_set signals(accepting, SIGINT, SIGTERM);
     signals.async_wait([&](beast::error_code error, int) {
       if (!error) stop_serving(acceptor, shared, deadline);
     });
     accept_next(acceptor, shared);
     listening(host + ":" + std::to_string(bound.port()));
+    // The connections' threads wait for work until the end, connections or none.
+    auto keep_running = net::make_work_guard(*io);
+    std::thread listener([&accepting] { accepting.run(); });
     std::vector<std::thread> threads;
     for (int i = 1; i < settings.threads; ++i) threads.emplace_back([&io] { io->run(); });
     io->run();
     for (std::thread& thread : threads) thread.join();
+    listener.join();
   }
   // Answers still on their way (after the deadline) are dropped with the
   // io context, once nothing more can be queued for it.

@@ -47,6 +47,10 @@ class PostgresConnection : public SqlConnection {
       PQfinish(connection_);
       throw StoreUnavailable("cannot connect to PostgreSQL: " + trimmed(reason));
     }
+    // Notices ("relation ... already exists, skipping") are no failures, and
+    // the server's output is its own.
+    PQsetNoticeProcessor(
+        connection_, [](void*, const char*) {}, nullptr);
   }
   ~PostgresConnection() override { PQfinish(connection_); }
   PostgresConnection(const PostgresConnection&) = delete;

@@ -116,6 +116,15 @@ const OptionRow option_rows[] = {
      [](ServerOptions& o, std::string_view v) {
        return read_rate(v, o.limits.requests_per_second_an_address);
      }},
+    {"address-connections", true,
+     [](ServerOptions& o, std::string_view v) {
+       int64_t most = 0;
+       const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), most);
+       if (error != std::errc() || end != v.data() + v.size() || most < 1 || most > 1'000'000)
+         return std::string("must be a whole number from 1 to 1000000");
+       o.http.most_connections_an_address = static_cast<size_t>(most);
+       return std::string();
+     }},
     {"check-games", true,
      [](ServerOptions& o, std::string_view v) {
        if (v.empty()) return std::string("names no file");
@@ -194,6 +203,7 @@ std::string server_usage_text() {
          "  --address-games-per-second=N     the same for one address (default 20; burst 100)\n"
          "  --address-requests-per-second=N  requests of any kind from one address\n"
          "                           (default 100; burst 400)\n"
+         "  --address-connections=N  connections open at once from one address (default 512)\n"
          "  --check-games=FILE       checks a copy of /games.csv: every row's hash and walk\n"
          "  --help                   prints this and exits\n"
          "  --version                prints the version and exits\n"
