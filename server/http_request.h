@@ -3,10 +3,7 @@
 // the routes' Request; and the refusal each way of breaking HTTP's rules or a
 // bound gets. The connections (http_server.cpp) and the fuzz target share it.
 
-// Boost 1.74's Asio uses std::exchange without including <utility>.
-#include <boost/beast/http.hpp>
-#include <utility>
-
+#include "server/beast.h"
 #include "server/http_server.h"
 
 namespace server {

@@ -1,8 +1,5 @@
 #include "server/http_server.h"
 
-// Boost 1.74's Asio uses std::exchange without including <utility>.
-#include <boost/asio.hpp>
-#include <boost/beast.hpp>
 #include <csignal>
 #include <memory>
 #include <mutex>
@@ -13,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "server/beast.h"
 #include "server/http_request.h"
 #include "server/routes.h"
 

@@ -16,8 +16,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <boost/asio.hpp>
-#include <boost/beast.hpp>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -30,6 +28,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "server/beast.h"
 
 namespace {
 
