@@ -1,5 +1,6 @@
 #include "server/committer.h"
 
+#include <iostream>
 #include <vector>
 
 namespace server {
@@ -28,6 +29,20 @@ bool Committer::submit(DrawnGame game, CommitDone done) {
   return true;
 }
 
+void Committer::tell_failures(const CommitOutcome& outcome) {
+  const auto now = std::chrono::steady_clock::now();
+  if (outcome.answer != CommitAnswer::unavailable) {
+    if (failing_) std::cerr << "mind-nudge-server: the database takes games again" << std::endl;
+    failing_ = false;
+    return;
+  }
+  // Once when it begins, then at most every 10 s while it lasts.
+  if (failing_ && now - last_told_ < std::chrono::seconds(10)) return;
+  std::cerr << "mind-nudge-server: the database cannot take games: " << outcome.reason << std::endl;
+  failing_ = true;
+  last_told_ = now;
+}
+
 void Committer::run() {
   std::vector<DrawnGame> games;
   std::vector<CommitDone> dones;
@@ -43,6 +58,7 @@ void Committer::run() {
       }
     }
     const std::vector<CommitOutcome> outcomes = commit_batch(store_, games);
+    tell_failures(outcomes.front());
     for (size_t i = 0; i < dones.size(); ++i) dones[i](outcomes[i]);
     games.clear();
     dones.clear();

@@ -4,6 +4,7 @@
 // transaction, one flush to the disk), then hands each its outcome. So a
 // commit's cost is shared by the games that arrived during the one before.
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -31,6 +32,9 @@ class Committer {
 
  private:
   void run();
+  // Says on standard error when the database starts failing, while it fails
+  // and when it takes games again.
+  void tell_failures(const CommitOutcome& first_of_batch);
 
   Store& store_;
   const size_t most_waiting_;
@@ -39,6 +43,8 @@ class Committer {
   std::condition_variable waiting_;
   std::deque<std::pair<DrawnGame, CommitDone>> queue_;
   bool stopping_ = false;
+  bool failing_ = false;  // the committer's thread's alone
+  std::chrono::steady_clock::time_point last_told_;
   std::thread thread_;
 };
 

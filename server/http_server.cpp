@@ -1,5 +1,6 @@
 #include "server/http_server.h"
 
+#include <array>
 #include <csignal>
 #include <memory>
 #include <mutex>
@@ -187,9 +188,23 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (!keep_alive) {
       beast::error_code ignored;
       stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
-      return;
+      return drain();
     }
     read_request();
+  }
+
+  // After the last answer, what the client still sends is read and dropped
+  // until it closes its side (for at most 2 s and 1 MB): closing with unread
+  // bytes would reset the connection, and the client could lose the answer.
+  void drain() {
+    if (drained_ > (1u << 20)) return stream_.close();
+    stream_.expires_after(std::chrono::seconds(2));
+    stream_.async_read_some(net::buffer(drain_buffer_),
+                            [self = shared_from_this()](beast::error_code error, size_t read) {
+                              if (error) return self->stream_.close();
+                              self->drained_ += read;
+                              self->drain();
+                            });
   }
 
   beast::tcp_stream stream_;
@@ -201,6 +216,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool keep_alive_ = false;
   bool head_ = false;
   std::atomic<bool> busy_ = false;
+  std::array<char, 4096> drain_buffer_;
+  size_t drained_ = 0;
 };
 
 void stop_both(Shared& shared) {

@@ -15,7 +15,16 @@ void PooledStore::with_connection(const std::function<void(SqlConnection&)>& use
   }
   if (connection && connection->broken()) connection.reset();
   if (!connection) connection = make_connection();
-  use(*connection);
+  try {
+    use(*connection);
+  } catch (const StoreUnavailable&) {
+    // An idle connection whose database has restarted since fails on its
+    // first use: a read (or a declaration, which failed whole) gets one more
+    // try on a new one.
+    if (!connection->broken()) throw;
+    connection = make_connection();
+    use(*connection);
+  }
   const std::scoped_lock lock(mutex_);
   idle_.push_back(std::move(connection));
 }

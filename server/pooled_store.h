@@ -1,7 +1,8 @@
 #pragma once
 // What both databases' stores do alike: the reads of the pages and the
 // declaration of a session, each on an idle connection of a pool (one is made
-// when none is idle; one that broke is dropped), beside the committer's own.
+// when none is idle; one that broke is dropped, and what it was doing tried
+// once more on a new one), beside the committer's own.
 
 #include <memory>
 #include <mutex>

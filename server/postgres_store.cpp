@@ -176,7 +176,15 @@ class PostgresStore : public PooledStore {
       writer_.reset();
       writer_ = std::make_unique<PostgresConnection>(url_);
     }
-    writer_->run("BEGIN");
+    try {
+      writer_->run("BEGIN");
+    } catch (const StoreUnavailable&) {
+      // The database restarted since the last batch: connect again, once.
+      if (!writer_->broken()) throw;
+      writer_.reset();
+      writer_ = std::make_unique<PostgresConnection>(url_);
+      writer_->run("BEGIN");
+    }
     return read_head(*writer_, lock_head);
   }
   std::vector<std::optional<GameRow>> find_games(std::span<const GameKey> keys) override {

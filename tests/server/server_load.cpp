@@ -11,8 +11,9 @@
 //
 // --answers appends "player game number hash" for each game answered 200;
 // --unanswered appends "player game" for each game sent whose answer did
-// not come (the connection broke, a 5xx); --resend sends those games again
-// first, each once, before any new one.
+// not come (the connection broke, a 5xx); --resend sends those games again,
+// each once, and no new ones. After a 5xx a player waits 100 ms, as a client
+// told to try again later would.
 
 #include <algorithm>
 #include <atomic>
@@ -108,6 +109,7 @@ class Player : public std::enable_shared_from_this<Player> {
       if (tally_.next_resend < tally_.to_resend.size())
         pending_ = tally_.to_resend[tally_.next_resend++];
     }
+    if (!pending_ && !settings_.resend_file.empty()) return;  // every game sent again
     if (!pending_) pending_ = Game{id_, random_hex(random_)};
     request_ = {http::verb::post, "/api/games", 11};
     request_.set(http::field::host, "localhost");
@@ -150,12 +152,22 @@ class Player : public std::enable_shared_from_this<Player> {
       }
     }
     pending_.reset();
+    if (status >= 500) {
+      timer_.expires_after(std::chrono::milliseconds(100));
+      return timer_.async_wait([self = shared_from_this()](beast::error_code) {
+        self->response_.keep_alive() ? self->play() : self->reconnect();
+      });
+    }
     if (!response_.keep_alive()) {
-      beast::error_code ignored;
-      stream_.socket().close(ignored);
-      return wait_then([self = shared_from_this()] { self->connect(); });
+      return wait_then([self = shared_from_this()] { self->reconnect(); });
     }
     wait_then([self = shared_from_this()] { self->play(); });
+  }
+
+  void reconnect() {
+    beast::error_code ignored;
+    stream_.socket().close(ignored);
+    connect();
   }
 
   // The connection broke (or never came): a game on its way counts as
