@@ -87,15 +87,14 @@ std::vector<CommitOutcome> commit_or_throw(Store& store, std::span<const DrawnGa
     outcome.answer = CommitAnswer::committed;
     outcome.row = new_row(game, session_length);
     GameRow& row = outcome.row;
-    row.number = ++head.games;
-    head.wins += row.won ? 1 : 0;
+    row.number = head.counts.games + 1;
+    head.counts.add(row);
     row.hash = chain_hash(head.hash, row);
     head.hash = row.hash;
-    writes.games.push_back({row, game.game_key, head.wins});
+    writes.games.push_back({row, game.game_key, head.counts.wins});
     BatchWrites::PlayerGames& player = players[game.player];
     player.player = game.player;
-    ++player.games;
-    player.wins += row.won ? 1 : 0;
+    player.counts.add(row);
     committed_keys[{game.player, game.game_key}] = i;
   }
   if (writes.games.empty()) {

@@ -18,10 +18,13 @@ std::vector<Migration> migrations(Dialect dialect) {
   return {
       {1,
        {
-           // The log's head, one row: the games, their wins, the last hash.
+           // The log's head, one row: the games, their wins (and those
+           // chosen up), the last row's hash.
            "CREATE TABLE log_head (id INTEGER PRIMARY KEY CHECK (id = 1), games BIGINT NOT NULL, "
-           "wins BIGINT NOT NULL, hash TEXT NOT NULL)",
-           "INSERT INTO log_head (id, games, wins, hash) VALUES (1, 0, 0, '" +
+           "wins BIGINT NOT NULL, up_games BIGINT NOT NULL, up_wins BIGINT NOT NULL, "
+           "hash TEXT NOT NULL)",
+           "INSERT INTO log_head (id, games, wins, up_games, up_wins, hash) VALUES (1, 0, 0, 0, 0, "
+           "'" +
                std::string(first_previous_hash) + "')",
            // The log: one row a game, numbered from 1 in the order committed.
            "CREATE TABLE games (number " + number_type +
@@ -38,7 +41,7 @@ std::vector<Migration> migrations(Dialect dialect) {
            "declared_at TEXT NOT NULL, CHECK (played <= games))",
            // Each player's games and wins, for their own result.
            "CREATE TABLE players (player TEXT PRIMARY KEY, games BIGINT NOT NULL, "
-           "wins BIGINT NOT NULL)",
+           "wins BIGINT NOT NULL, up_games BIGINT NOT NULL, up_wins BIGINT NOT NULL)",
        }},
   };
 }

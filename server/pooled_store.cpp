@@ -61,14 +61,13 @@ SessionTotals PooledStore::session_totals() {
   return totals;
 }
 
-PlayerTotals PooledStore::player_totals(const std::string& player) {
-  PlayerTotals totals;
+GameCounts PooledStore::player_counts(const std::string& player) {
+  GameCounts counts;
   with_connection([&](SqlConnection& connection) {
-    connection.run(sql::player_totals, {std::string_view(player)}, [&totals](const ResultRow& row) {
-      totals = {row.integer(0), row.integer(1)};
-    });
+    connection.run(sql::player_totals, {std::string_view(player)},
+                   [&counts](const ResultRow& row) { counts = counts_from(row, 0); });
   });
-  return totals;
+  return counts;
 }
 
 std::vector<WinsAt> PooledStore::wins_every(int64_t every, int64_t last) {
@@ -90,10 +89,15 @@ std::vector<GameRow> PooledStore::games_after(int64_t after, int64_t last, int64
   return rows;
 }
 
+GameCounts counts_from(const ResultRow& row, int first) {
+  return {row.integer(first), row.integer(first + 1), row.integer(first + 2),
+          row.integer(first + 3)};
+}
+
 LogHead read_head(SqlConnection& connection, std::string_view sql) {
   LogHead head;
   connection.run(sql, {}, [&head](const ResultRow& row) {
-    head = {row.integer(0), row.integer(1), row.text(2)};
+    head = {counts_from(row, 0), row.text(4)};
   });
   return head;
 }

@@ -20,7 +20,7 @@ class PooledStore : public Store {
   LogHead head() override;
   int64_t players() override;
   SessionTotals session_totals() override;
-  PlayerTotals player_totals(const std::string& player) override;
+  GameCounts player_counts(const std::string& player) override;
   std::vector<WinsAt> wins_every(int64_t every, int64_t last) override;
   std::vector<GameRow> games_after(int64_t after, int64_t last, int64_t most) override;
 
@@ -34,6 +34,9 @@ class PooledStore : public Store {
   std::mutex mutex_;
   std::vector<std::unique_ptr<SqlConnection>> idle_;
 };
+
+// Four columns from `first` on: games, wins, up_games, up_wins.
+GameCounts counts_from(const ResultRow& row, int first);
 
 // The head as `sql` reads it (sql::head, or a statement that also locks it).
 LogHead read_head(SqlConnection& connection, std::string_view sql);

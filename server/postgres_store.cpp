@@ -131,7 +131,7 @@ class ArrayText {
 // The batch's statements take whole columns as arrays, so that a batch is a
 // few round trips whatever its size.
 constexpr std::string_view lock_head =
-    "SELECT games, wins, hash FROM log_head WHERE id = 1 FOR UPDATE";
+    "SELECT games, wins, up_games, up_wins, hash FROM log_head WHERE id = 1 FOR UPDATE";
 constexpr std::string_view find_games_by_keys =
     "SELECT g.number, g.played_at, g.player, g.choice, g.seed, g.generator, g.walk_end, g.steps, "
     "g.verdict, g.session, g.session_length, g.place, g.hash, k.i "
@@ -147,9 +147,11 @@ constexpr std::string_view insert_games =
     "$8::integer[], $9::bigint[], $10::text[], $11::text[], $12::integer[], $13::integer[], "
     "$14::bigint[], $15::text[])";
 constexpr std::string_view add_players_games =
-    "INSERT INTO players (player, games, wins) SELECT * FROM "
-    "unnest($1::text[], $2::bigint[], $3::bigint[]) ON CONFLICT (player) "
-    "DO UPDATE SET games = players.games + excluded.games, wins = players.wins + excluded.wins";
+    "INSERT INTO players (player, games, wins, up_games, up_wins) SELECT * FROM "
+    "unnest($1::text[], $2::bigint[], $3::bigint[], $4::bigint[], $5::bigint[]) "
+    "ON CONFLICT (player) DO UPDATE SET games = players.games + excluded.games, "
+    "wins = players.wins + excluded.wins, up_games = players.up_games + excluded.up_games, "
+    "up_wins = players.up_wins + excluded.up_wins";
 constexpr std::string_view update_sessions =
     "UPDATE sessions SET played = u.played FROM unnest($1::text[], $2::integer[]) AS u(id, played) "
     "WHERE sessions.id = u.id";
@@ -238,11 +240,13 @@ class PostgresStore : public PooledStore {
       games[14].add(r.hash);
     }
     run_with_arrays(*writer_, insert_games, games);
-    std::vector<ArrayText> players(3);
+    std::vector<ArrayText> players(5);
     for (const BatchWrites::PlayerGames& player : writes.players) {
       players[0].add(player.player);
-      players[1].add(player.games);
-      players[2].add(player.wins);
+      players[1].add(player.counts.games);
+      players[2].add(player.counts.wins);
+      players[3].add(player.counts.up_games);
+      players[4].add(player.counts.up_wins);
     }
     run_with_arrays(*writer_, add_players_games, players);
     if (!writes.sessions.empty()) {
@@ -253,8 +257,9 @@ class PostgresStore : public PooledStore {
       }
       run_with_arrays(*writer_, update_sessions, sessions);
     }
-    writer_->run(sql::update_head,
-                 {writes.head.games, writes.head.wins, std::string_view(writes.head.hash)});
+    const GameCounts& head = writes.head.counts;
+    writer_->run(sql::update_head, {head.games, head.wins, head.up_games, head.up_wins,
+                                    std::string_view(writes.head.hash)});
     writer_->run("COMMIT");
   }
   void abandon_batch() override {

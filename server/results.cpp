@@ -51,13 +51,13 @@ ResultsFigures read_results_figures(Store& store) {
   figures.head = store.head();
   figures.players = store.players();
   figures.sessions = store.session_totals();
-  const int64_t games = figures.head.games;
+  const int64_t games = figures.head.counts.games;
   figures.path.push_back({0, 0});
   if (games > 0) {
     const int64_t every = std::max<int64_t>(1, (games + chart_columns - 1) / chart_columns);
     for (const WinsAt& point : store.wins_every(every, games))
       if (point.games < games) figures.path.push_back(point);
-    figures.path.push_back({games, figures.head.wins});
+    figures.path.push_back({games, figures.head.counts.wins});
   }
   return figures;
 }
@@ -72,7 +72,8 @@ std::shared_ptr<const ResultsFigures> ResultsCache::figures(Store& store) {
   return figures_;
 }
 
-std::string result_words(int64_t games, int64_t wins) {
+std::string result_words(const GameCounts& counts) {
+  const int64_t games = counts.games, wins = counts.wins;
   std::string text = "Games: " + record::grouped(games) + ", won " + record::grouped(wins) +
                      ", lost " + record::grouped(games - wins) + ".\n";
   if (games == 0) return text;
@@ -86,23 +87,26 @@ std::string result_words(int64_t games, int64_t wins) {
   return text + sentence + ".\n";
 }
 
-std::string results_json(const ResultsFigures& figures, const std::optional<PlayerTotals>& player) {
+std::string results_json(const ResultsFigures& figures, const std::optional<GameCounts>& player) {
   using nlohmann::json;
   const LogHead& head = figures.head;
-  json result{{"games", head.games},
-              {"wins", head.wins},
+  const GameCounts& counts = head.counts;
+  json result{{"games", counts.games},
+              {"wins", counts.wins},
+              {"up_games", counts.up_games},
+              {"up_wins", counts.up_wins},
               {"players", figures.players},
-              {"summary", result_words(head.games, head.wins)},
-              {"log", {{"games", head.games}, {"head_hash", head.hash}}},
+              {"summary", result_words(counts)},
+              {"log", {{"games", counts.games}, {"head_hash", head.hash}}},
               {"sessions",
                {{"declared", figures.sessions.declared},
                 {"complete", figures.sessions.complete},
                 {"unplayed_games", figures.sessions.unplayed}}}};
-  if (head.games > 0) {
-    const record::Interval interval = record::hit_rate_interval(head.wins, head.games);
-    result["hit_rate"] = static_cast<double>(head.wins) / static_cast<double>(head.games);
+  if (counts.games > 0) {
+    const record::Interval interval = record::hit_rate_interval(counts.wins, counts.games);
+    result["hit_rate"] = static_cast<double>(counts.wins) / static_cast<double>(counts.games);
     result["interval"] = {interval.low, interval.high};
-    result["z"] = record::z_score(head.wins, head.games);
+    result["z"] = record::z_score(counts.wins, counts.games);
   }
   json path = json::array();
   for (const WinsAt& point : figures.path) {
@@ -111,15 +115,14 @@ std::string results_json(const ResultsFigures& figures, const std::optional<Play
   }
   result["path"] = {{"columns", {"games", "wins", "band_low", "band_high"}}, {"points", path}};
   if (player)
-    result["player"] = {{"games", player->games},
-                        {"wins", player->wins},
-                        {"summary", result_words(player->games, player->wins)}};
+    result["player"] = {
+        {"games", player->games}, {"wins", player->wins}, {"summary", result_words(*player)}};
   return result.dump();
 }
 
 std::string results_svg(const ResultsFigures& figures) {
   constexpr double width = 640, height = 320, left = 56, right = 12, top = 12, bottom = 40;
-  const int64_t games = std::max<int64_t>(1, figures.head.games);
+  const int64_t games = std::max<int64_t>(1, figures.head.counts.games);
   double most = 4;
   for (const WinsAt& point : figures.path) {
     const record::ChanceBand band = record::chance_band(point.games);
@@ -162,7 +165,7 @@ std::string results_svg(const ResultsFigures& figures) {
       "\">0</text>\n"
       "<text x=\"" +
       x(games) + "\" y=\"" + number_text(height - 12) + "\" text-anchor=\"end\">" +
-      record::counted(figures.head.games, "game", "games") +
+      record::counted(figures.head.counts.games, "game", "games") +
       "</text>\n"
       "<text x=\"" +
       number_text(left - 6) + "\" y=\"" + y(most / 1.1) + "\" text-anchor=\"end\">+" +
@@ -191,15 +194,15 @@ std::string results_html(const ResultsFigures& figures) {
          "logged before it was shown, so no game can be stopped, re-rolled or left out.</p>\n"
          "<p id=\"players\">" +
          record::counted(figures.players, "player", "players") + ".</p>\n<pre id=\"summary\">" +
-         escaped_html(result_words(head.games, head.wins)) +
+         escaped_html(result_words(head.counts)) +
          "</pre>\n"
          "<p><img id=\"chart\" src=\"/results.svg?games=" +
-         std::to_string(head.games) +
+         std::to_string(head.counts.games) +
          "\" alt=\"Wins above or below half against games played, with the band that holds 95% "
          "of guessers\" width=\"640\" height=\"320\"></p>\n"
          "<p>The shaded band holds 95% of guessers at each number of games.</p>\n"
          "<h2>The log</h2>\n<p id=\"log\">Games in the log: " +
-         record::grouped(head.games) + "; head hash: <code>" + escaped_html(head.hash) +
+         record::grouped(head.counts.games) + "; head hash: <code>" + escaped_html(head.hash) +
          "</code></p>\n"
          "<p>Every game, player ids hashed: <a href=\"/games.csv\">games.csv</a>; these figures: "
          "<a href=\"/results.json\">results.json</a>. Each row's hash covers the row and the one "

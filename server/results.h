@@ -39,11 +39,11 @@ class ResultsCache {
   std::chrono::steady_clock::time_point read_at_;
 };
 
-// The summary of `wins` of `games`, in the words of the game's own --stats.
-std::string result_words(int64_t games, int64_t wins);
+// The summary of the games, in the words of the game's own --stats.
+std::string result_words(const GameCounts& counts);
 
 std::string results_json(const ResultsFigures& figures,
-                         const std::optional<PlayerTotals>& player = std::nullopt);
+                         const std::optional<GameCounts>& player = std::nullopt);
 std::string results_html(const ResultsFigures& figures);
 std::string results_svg(const ResultsFigures& figures);
 // The script that keeps /results up to date as games arrive, and its style.

@@ -62,12 +62,12 @@ std::string client_address(const ServerContext& context, const Request& request)
 }
 
 Response results_json_response(ServerContext& context, std::string_view query) {
-  std::optional<PlayerTotals> player;
+  std::optional<GameCounts> player;
   const std::optional<std::string_view> asked = query_value(query, "player");
   if (asked && !is_id(*asked))
     return error_response(400, "\"player\" must be a player's hashed id, 32 hexadecimal digits");
   const std::shared_ptr<const ResultsFigures> figures = context.results.figures(context.store);
-  if (asked) player = context.store.player_totals(std::string(*asked));
+  if (asked) player = context.store.player_counts(std::string(*asked));
   return content(200, "application/json", results_json(*figures, player));
 }
 
@@ -80,7 +80,7 @@ Response games_csv(ServerContext& context, std::string_view query) {
   }
   // The log as it stands now: rows are only ever added, so these are a copy
   // of its first rows whatever is committed meanwhile.
-  const int64_t last = context.store.head().games;
+  const int64_t last = context.store.head().counts.games;
   Response response = content(200, "text/csv; charset=utf-8", "");
   Store& store = context.store;
   response.pieces = [&store, cursor = after, last, header = true](std::string& piece) mutable {

@@ -149,14 +149,17 @@ class SqliteStore : public PooledStore {
                    in_session ? SqlValue(int64_t{r.place}) : SqlValue(nullptr), game.wins_total,
                    std::string_view(r.hash)});
     }
-    for (const BatchWrites::PlayerGames& player : writes.players)
+    for (const BatchWrites::PlayerGames& player : writes.players) {
+      const GameCounts& c = player.counts;
       writer_.run(sql::add_player_games,
-                  {std::string_view(player.player), player.games, player.wins});
+                  {std::string_view(player.player), c.games, c.wins, c.up_games, c.up_wins});
+    }
     for (const BatchWrites::SessionPlayed& session : writes.sessions)
       writer_.run(sql::update_session,
                   {std::string_view(session.session), int64_t{session.played}});
-    writer_.run(sql::update_head,
-                {writes.head.games, writes.head.wins, std::string_view(writes.head.hash)});
+    const GameCounts& head = writes.head.counts;
+    writer_.run(sql::update_head, {head.games, head.wins, head.up_games, head.up_wins,
+                                   std::string_view(writes.head.hash)});
     writer_.run("COMMIT");
   }
   void abandon_batch() override {

@@ -14,9 +14,11 @@ namespace server {
 
 namespace sql {
 
-inline constexpr std::string_view head = "SELECT games, wins, hash FROM log_head WHERE id = 1";
+inline constexpr std::string_view head =
+    "SELECT games, wins, up_games, up_wins, hash FROM log_head WHERE id = 1";
 inline constexpr std::string_view update_head =
-    "UPDATE log_head SET games = $1, wins = $2, hash = $3 WHERE id = 1";
+    "UPDATE log_head SET games = $1, wins = $2, up_games = $3, up_wins = $4, hash = $5 "
+    "WHERE id = 1";
 // Both give a game's columns in game_row_from's order.
 inline constexpr std::string_view find_game =
     "SELECT number, played_at, player, choice, seed, generator, walk_end, steps, verdict, "
@@ -35,11 +37,13 @@ inline constexpr std::string_view update_session = "UPDATE sessions SET played =
 inline constexpr std::string_view declare_session =
     "INSERT INTO sessions (id, player, games, played, declared_at) VALUES ($1, $2, $3, 0, $4)";
 inline constexpr std::string_view add_player_games =
-    "INSERT INTO players (player, games, wins) VALUES ($1, $2, $3) ON CONFLICT (player) "
-    "DO UPDATE SET games = players.games + excluded.games, wins = players.wins + excluded.wins";
+    "INSERT INTO players (player, games, wins, up_games, up_wins) VALUES ($1, $2, $3, $4, $5) "
+    "ON CONFLICT (player) DO UPDATE SET games = players.games + excluded.games, "
+    "wins = players.wins + excluded.wins, up_games = players.up_games + excluded.up_games, "
+    "up_wins = players.up_wins + excluded.up_wins";
 inline constexpr std::string_view players = "SELECT count(*) FROM players";
 inline constexpr std::string_view player_totals =
-    "SELECT games, wins FROM players WHERE player = $1";
+    "SELECT games, wins, up_games, up_wins FROM players WHERE player = $1";
 inline constexpr std::string_view session_totals =
     "SELECT count(*), COALESCE(SUM(CASE WHEN played >= games THEN 1 ELSE 0 END), 0), "
     "COALESCE(SUM(games - played), 0) FROM sessions";

@@ -24,10 +24,21 @@ struct StoreUnavailable : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The log's head: the games committed, their wins, the last row's hash.
-struct LogHead {
+// Games and their wins, all of them and those chosen up: what the pooled
+// result and a player's own are worked out from.
+struct GameCounts {
   int64_t games = 0;
   int64_t wins = 0;
+  int64_t up_games = 0;
+  int64_t up_wins = 0;
+
+  void add(const GameRow& row);
+  void add(const GameCounts& more);
+};
+
+// The log's head: the games committed, their counts, the last row's hash.
+struct LogHead {
+  GameCounts counts;
   std::string hash{first_previous_hash};
 };
 
@@ -52,15 +63,14 @@ struct BatchWrites {
   };
   struct PlayerGames {
     std::string player;
-    int64_t games = 0;
-    int64_t wins = 0;
+    GameCounts counts;  // to add
   };
   struct SessionPlayed {
     std::string session;
     int played = 0;
   };
   std::vector<Game> games;
-  std::vector<PlayerGames> players;  // games and wins to add, one entry a player
+  std::vector<PlayerGames> players;  // one entry a player
   std::vector<SessionPlayed> sessions;
   LogHead head;  // the head after the batch
 };
@@ -69,11 +79,6 @@ struct SessionTotals {
   int64_t declared = 0;
   int64_t complete = 0;  // every declared game played
   int64_t unplayed = 0;  // declared games not played, over every session
-};
-
-struct PlayerTotals {
-  int64_t games = 0;
-  int64_t wins = 0;
 };
 
 // The log's running count of wins at a game: the chart's points.
@@ -103,7 +108,7 @@ class Store {
   virtual LogHead head() = 0;
   virtual int64_t players() = 0;
   virtual SessionTotals session_totals() = 0;
-  virtual PlayerTotals player_totals(const std::string& player) = 0;
+  virtual GameCounts player_counts(const std::string& player) = 0;
   // The wins after game `every`, 2 x `every`, ..., up to game `last`.
   virtual std::vector<WinsAt> wins_every(int64_t every, int64_t last) = 0;
   // Games `after` + 1 to `last`, at most `most` of them, in order.

@@ -33,9 +33,7 @@ class MemoryStore : public server::Store {
       rows_.push_back(game.row);
     }
     for (const server::BatchWrites::PlayerGames& player : writes.players) {
-      server::PlayerTotals& totals = players_[player.player];
-      totals.games += player.games;
-      totals.wins += player.wins;
+      players_[player.player].add(player.counts);
     }
     for (const server::BatchWrites::SessionPlayed& session : writes.sessions)
       sessions_[session.session].played = session.played;
@@ -69,10 +67,10 @@ class MemoryStore : public server::Store {
     }
     return totals;
   }
-  server::PlayerTotals player_totals(const std::string& player) override {
+  server::GameCounts player_counts(const std::string& player) override {
     const std::scoped_lock lock(mutex_);
     const auto at = players_.find(player);
-    return at == players_.end() ? server::PlayerTotals{} : at->second;
+    return at == players_.end() ? server::GameCounts{} : at->second;
   }
   std::vector<server::WinsAt> wins_every(int64_t every, int64_t last) override {
     const std::scoped_lock lock(mutex_);
@@ -103,7 +101,7 @@ class MemoryStore : public server::Store {
   std::vector<server::GameRow> rows_;
   std::map<std::pair<std::string, std::string>, size_t> by_key_;
   std::map<std::string, server::StoredSession> sessions_;
-  std::map<std::string, server::PlayerTotals> players_;
+  std::map<std::string, server::GameCounts> players_;
 };
 
 }  // namespace

@@ -60,7 +60,7 @@ class AwayStore : public server::Store {
   server::LogHead head() override { away(); }
   int64_t players() override { away(); }
   server::SessionTotals session_totals() override { away(); }
-  server::PlayerTotals player_totals(const std::string&) override { away(); }
+  server::GameCounts player_counts(const std::string&) override { away(); }
   std::vector<server::WinsAt> wins_every(int64_t, int64_t) override { away(); }
   std::vector<server::GameRow> games_after(int64_t, int64_t, int64_t) override { away(); }
   std::string description() const override { return "away"; }
@@ -205,7 +205,7 @@ TEST_F(RoutesTest, EachRefusalHasItsStatus) {
     EXPECT_TRUE(json::accept(response.body)) << response.body;
   }
   EXPECT_EQ(header(ask("PUT", "/"), "Allow"), "GET, HEAD, POST");
-  EXPECT_EQ(store_->head().games, 0);
+  EXPECT_EQ(store_->head().counts.games, 0);
 }
 
 TEST_F(RoutesTest, ThePagesFilesAreServedAsReadAndNothingElse) {
@@ -261,7 +261,7 @@ TEST_F(LimitedRoutesTest, APlayerPastTheBurstWaitsAndTheProxysClientIsTheAddress
   const Response refused = ask("POST", "/api/games", game_body(3));
   EXPECT_EQ(refused.status, 429);
   EXPECT_EQ(header(refused, "Retry-After"), "1");
-  EXPECT_EQ(store_->head().games, 2);
+  EXPECT_EQ(store_->head().counts.games, 2);
 
   // Behind a proxy on this machine, each forwarded client has its own
   // request limit; the proxy's address is not one client.

@@ -32,7 +32,7 @@ class StoreTest : public testing::TestWithParam<DatabaseKind> {
   // The whole log as /games.csv gives it.
   std::string games_csv() {
     std::string text = std::string(server::games_csv_header) + "\n";
-    for (const server::GameRow& row : store_->games_after(0, store_->head().games, 1000))
+    for (const server::GameRow& row : store_->games_after(0, store_->head().counts.games, 1000))
       text += server::csv_line(row);
     return text;
   }
@@ -57,7 +57,7 @@ TEST_P(StoreTest, MigrationsAreAppliedOnceAndANewerSchemaIsRefused) {
   ASSERT_EQ(commit({drawn_game(1, 1, 1)})[0].answer, CommitAnswer::committed);
   store_.reset();
   store_ = database_->open();  // again: nothing to apply, nothing lost
-  EXPECT_EQ(store_->head().games, 1);
+  EXPECT_EQ(store_->head().counts.games, 1);
   store_.reset();
   database_->execute("INSERT INTO schema_migrations (version, applied_at) VALUES (99, 'later')");
   try {
@@ -84,8 +84,8 @@ TEST_P(StoreTest, BatchesChainTheirGamesAfterTheHead) {
     }
   }
   const server::LogHead head = store_->head();
-  EXPECT_EQ(head.games, 5);
-  EXPECT_EQ(head.wins, wins);
+  EXPECT_EQ(head.counts.games, 5);
+  EXPECT_EQ(head.counts.wins, wins);
   EXPECT_EQ(head.hash, previous);
   EXPECT_EQ(store_->players(), 3);
   const server::GamesChecked checked = server::check_games(games_csv());
@@ -96,7 +96,7 @@ TEST_P(StoreTest, BatchesChainTheirGamesAfterTheHead) {
   ASSERT_EQ(later.size(), 2u);
   EXPECT_EQ(later[0].number, 4);
   EXPECT_EQ(server::csv_line(later[1]), server::csv_line(second[1].row));
-  EXPECT_EQ(store_->player_totals(server_test::test_player(2)).games, 2);
+  EXPECT_EQ(store_->player_counts(server_test::test_player(2)).games, 2);
   const std::vector<server::WinsAt> every_two = store_->wins_every(2, 5);
   ASSERT_EQ(every_two.size(), 2u);
   EXPECT_EQ(every_two[1].games, 4);
@@ -118,7 +118,7 @@ TEST_P(StoreTest, AGameSentAgainGetsTheRowItHasNotANewOne) {
   EXPECT_EQ(again[2].row.number, again[1].row.number);
   EXPECT_EQ(again[2].row.seed, again[1].row.seed);
   EXPECT_EQ(again[3].answer, CommitAnswer::committed);
-  EXPECT_EQ(store_->head().games, 3);
+  EXPECT_EQ(store_->head().counts.games, 3);
 }
 
 TEST_P(StoreTest, ASessionsGamesComeInItsPlacesAndNoMore) {
@@ -141,7 +141,7 @@ TEST_P(StoreTest, ASessionsGamesComeInItsPlacesAndNoMore) {
   EXPECT_EQ(outcomes[3].row.session_length, 2);
   EXPECT_EQ(outcomes[4].answer, CommitAnswer::committed);
   EXPECT_EQ(outcomes[5].answer, CommitAnswer::session_complete);
-  EXPECT_EQ(store_->head().games, 2);
+  EXPECT_EQ(store_->head().counts.games, 2);
   const server::SessionTotals totals = store_->session_totals();
   EXPECT_EQ(totals.declared, 1);
   EXPECT_EQ(totals.complete, 1);
@@ -163,7 +163,7 @@ TEST_P(StoreTest, ABatchThatFailsKeepsNothingAndTheNextOneFollowsTheHead) {
   }
   EXPECT_EQ(store_->head().hash, before.hash);
   EXPECT_TRUE(store_->games_after(0, 10, 10).size() == 1);
-  EXPECT_EQ(store_->player_totals(server_test::test_player(2)).games, 0);
+  EXPECT_EQ(store_->player_counts(server_test::test_player(2)).games, 0);
   database_->execute("DROP TRIGGER refuse" +
                      std::string(GetParam() == DatabaseKind::sqlite ? "" : " ON log_head"));
   const CommitOutcome next = commit({drawn_game(1, 2, 2)})[0];
