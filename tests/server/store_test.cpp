@@ -73,7 +73,7 @@ TEST_P(StoreTest, BatchesChainTheirGamesAfterTheHead) {
       commit({drawn_game(1, 1, 1), drawn_game(2, 1, 2, server::Choice::down), drawn_game(1, 2, 3)});
   const std::vector<CommitOutcome> second = commit({drawn_game(3, 1, 4), drawn_game(2, 2, 5)});
   std::string previous(server::first_previous_hash);
-  int64_t number = 0, wins = 0;
+  int64_t number = 0, wins = 0, up_games = 0, up_wins = 0;
   for (const std::vector<CommitOutcome>* batch : {&first, &second}) {
     for (const CommitOutcome& outcome : *batch) {
       ASSERT_EQ(outcome.answer, CommitAnswer::committed);
@@ -81,11 +81,17 @@ TEST_P(StoreTest, BatchesChainTheirGamesAfterTheHead) {
       EXPECT_EQ(outcome.row.hash, server::chain_hash(previous, outcome.row));
       previous = outcome.row.hash;
       wins += outcome.row.won;
+      if (outcome.row.choice == server::Choice::up) {
+        ++up_games;
+        up_wins += outcome.row.won;
+      }
     }
   }
   const server::LogHead head = store_->head();
   EXPECT_EQ(head.counts.games, 5);
   EXPECT_EQ(head.counts.wins, wins);
+  EXPECT_EQ(head.counts.up_games, up_games);
+  EXPECT_EQ(head.counts.up_wins, up_wins);
   EXPECT_EQ(head.hash, previous);
   EXPECT_EQ(store_->players(), 3);
   const server::GamesChecked checked = server::check_games(games_csv());
@@ -96,7 +102,9 @@ TEST_P(StoreTest, BatchesChainTheirGamesAfterTheHead) {
   ASSERT_EQ(later.size(), 2u);
   EXPECT_EQ(later[0].number, 4);
   EXPECT_EQ(server::csv_line(later[1]), server::csv_line(second[1].row));
-  EXPECT_EQ(store_->player_counts(server_test::test_player(2)).games, 2);
+  const server::GameCounts second_player = store_->player_counts(server_test::test_player(2));
+  EXPECT_EQ(second_player.games, 2);
+  EXPECT_EQ(second_player.up_games, 1);  // its first game chose down
   const std::vector<server::WinsAt> every_two = store_->wins_every(2, 5);
   ASSERT_EQ(every_two.size(), 2u);
   EXPECT_EQ(every_two[1].games, 4);
