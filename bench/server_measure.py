@@ -113,7 +113,8 @@ def measure(args):
         pids = [process.pid for process, _ in servers]
         walk_us, steps = walk_microseconds(build)
         print(f"{args.database}, {args.processes} server process(es) of {threads} threads; "
-              f"the walk alone: {walk_us:.0f} us of CPU a game ({steps:,.0f} steps)")
+              f"the walk alone: {walk_us:.0f} us of CPU a game ({steps:,.0f} steps); "
+              f"load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores")
         print("| players | each plays | games a second | p50 | p99 | server CPU a game "
               "| PostgreSQL's CPU a game |")
         print("|---|---|---|---|---|---|---|")

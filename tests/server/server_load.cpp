@@ -186,12 +186,15 @@ class Player : public std::enable_shared_from_this<Player> {
     timer_.async_wait([self = shared_from_this()](beast::error_code) { self->connect(); });
   }
 
-  // Runs `next` at once, or after a pause drawn for the player's rate.
+  // Runs `next` at once, or after a pause drawn for the player's rate; a
+  // player whose pause would end after the run's end stops now.
   template <class Next>
   void wait_then(Next next) {
     if (settings_.rate <= 0) return next();
     std::exponential_distribution<double> pause(settings_.rate);
-    timer_.expires_after(std::chrono::microseconds(static_cast<int64_t>(pause(random_) * 1e6)));
+    const auto wait = std::chrono::microseconds(static_cast<int64_t>(pause(random_) * 1e6));
+    if (Clock::now() + wait >= end_) return;
+    timer_.expires_after(wait);
     timer_.async_wait([next](beast::error_code) { next(); });
   }
 
