@@ -18,7 +18,12 @@ prefix=$scratch
 
 # The value of KEY in the desktop entry FILE.
 entry_value() {
-  sed -n "s/^$2=//p" "$1"
+  sed -n "/^\[Desktop Entry\]/,/^\[Desktop Action/ s/^$2=//p" "$1"
+}
+
+# A key of the entry's action $2: the value of $3.
+action_value() {
+  sed -n "/^\[Desktop Action $2\]/,/^\[/ s/^$3=//p" "$1"
 }
 
 # Width and height of a PNG file from its IHDR chunk, or nothing when the
@@ -51,6 +56,8 @@ if [ -f "$entry" ]; then
   [ "$(entry_value "$entry" Exec)" = "$(basename "$program")" ] ||
     fail "the entry's Exec is not the installed program"
   [ "$(entry_value "$entry" Icon)" = mind-nudge ] || fail "the entry's Icon is not mind-nudge"
+  [ "$(action_value "$entry" session Exec)" = "$(basename "$program") --session=10" ] ||
+    fail "the entry's session action does not declare a session of 10 games"
 else
   fail "$entry is missing"
 fi

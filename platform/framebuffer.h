@@ -69,12 +69,12 @@ class Framebuffer {
   Palette palette() const;
 
   uint8_t get(int x, int y) const {
-    const int i = index(x, y);
+    const unsigned i = index(x, y);
     return static_cast<uint8_t>(load_word(i / 8) >> (8 * (i % 8)));
   }
   void set(int x, int y, uint8_t colour) {
-    const int i = index(x, y);
-    const int shift = 8 * (i % 8);
+    const unsigned i = index(x, y);
+    const unsigned shift = 8 * (i % 8);
     const uint64_t word = load_word(i / 8) & ~(uint64_t{0xFF} << shift);
     store_word(i / 8, word | (uint64_t{colour} << shift));
   }
@@ -92,6 +92,8 @@ class Framebuffer {
   }
   // Sets the pixels x0..x1 (inclusive) of row y.
   void fill_span(int x0, int x1, int y, uint8_t colour);
+  // Sets the pixels y0..y1 (inclusive) of column x.
+  void fill_column(int x, int y0, int y1, uint8_t colour);
   // Sets the pixels of rows y0..y1 (inclusive), full width.
   void fill_rows(int y0, int y1, uint8_t colour);
   // Moves `count` full-width pixel rows from row `from` to row `to`.
@@ -112,11 +114,16 @@ class Framebuffer {
   bool update_copy(Picture& picture, std::vector<uint8_t>& changed) const;
 
  private:
-  int index(int x, int y) const { return y * width_ + x; }
+  // A pixel's place: x and y lie on the picture, so it is never negative.
+  unsigned index(int x, int y) const {
+    return static_cast<unsigned>(y) * static_cast<unsigned>(width_) + static_cast<unsigned>(x);
+  }
   // Relaxed atomic accesses through the compiler's atomics, which are what
   // std::atomic_ref is made of (the page's libc++ has no atomic_ref).
-  uint64_t load_word(int w) const { return __atomic_load_n(&words_[w], __ATOMIC_RELAXED); }
-  void store_word(int w, uint64_t value) { __atomic_store_n(&words_[w], value, __ATOMIC_RELAXED); }
+  uint64_t load_word(unsigned w) const { return __atomic_load_n(&words_[w], __ATOMIC_RELAXED); }
+  void store_word(unsigned w, uint64_t value) {
+    __atomic_store_n(&words_[w], value, __ATOMIC_RELAXED);
+  }
 
   mutable std::mutex shape_lock_;  // guards width_, height_ and palette_ against copy_to
   int width_ = 0;

@@ -2,13 +2,7 @@
 
 namespace draw {
 
-namespace {
 DrawSettings the_settings;
-}
-
-DrawSettings& settings() {
-  return the_settings;
-}
 
 void reset_draw_settings() {
   the_settings = DrawSettings{};

@@ -20,8 +20,14 @@ void stay_while_held() {
 
 }  // namespace
 
-void line_checkpoint() {
+uint32_t checkpoint_wakes = 0;
+
+void check_after_wake() {
+  // Read before the flags: a notice after this read is seen at the next
+  // checkpoint, whose count then differs.
+  const uint32_t seen = platform::wake_count();
   check_break();
+  checkpoint_wakes = seen;
 }
 
 void check_break() {

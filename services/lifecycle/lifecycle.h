@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/platform.h"
 #include "services/lifecycle/line_labels.h"
 
 namespace lifecycle {
@@ -20,9 +21,20 @@ struct GameModule {
 // Checks the system, sets up the services and runs the game; never returns.
 [[noreturn]] void program_start(const GameModule& game);
 
+// The wake count (platform.h) that the last line checkpoint saw.
+extern uint32_t checkpoint_wakes;
+
+// The full check of a line checkpoint, after something woke the program.
+void check_after_wake();
+
 // Called at the start of every line of the game's logic: honours a break or a
-// hold noted by the keyboard watch.
-void line_checkpoint();
+// hold noted by the keyboard watch. Every break, hold and end request wakes
+// the program after it is noted, so while nothing woke it since the last
+// checkpoint nothing can be pending, and the checkpoint is one comparison.
+inline void line_checkpoint() {
+  if (platform::wake_count() != checkpoint_wakes) [[unlikely]]
+    check_after_wake();
+}
 
 // Returns if no break is pending; while the program is held it stays here.
 // Also ends the program at once when its end was requested (window closed).
@@ -42,8 +54,11 @@ bool stop_pending();
 [[noreturn]] void end_program();
 
 // The game's code position of the operation about to run, for the line number
-// and the address of a report.
-void set_code_site(uint16_t offset);
+// and the address of a report (line_labels.h reads it).
+extern uint16_t current_code_site;
+inline void set_code_site(uint16_t offset) {
+  current_code_site = offset;
+}
 
 // Puts every service in the state it has when the program starts (tests).
 void reset_services();

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/framebuffer.h"
+#include "platform/platform.h"
 
 namespace screen {
 
@@ -79,13 +79,18 @@ inline bool inside_clip(const ScreenState& s, int x, int y) {
 }
 
 // The one screen state of the program.
-ScreenState& state();
+extern ScreenState the_state;
+inline ScreenState& state() {
+  return the_state;
+}
 
 // Records the start-up text screen and puts the state in its start values.
 void reset_screen_service();
 
 // True while the current mode is a text mode (only the start-up screen here).
-bool in_text_mode();
+inline bool in_text_mode() {
+  return the_state.mode == 0;
+}
 
 // The operations. Numeric arguments outside 0 to 255, and every other refusal,
 // end the program with "Illegal function call".
@@ -102,10 +107,14 @@ void new_line();
 void restore_startup_mode();
 
 // Marks the picture changed for the presenter, once per finished operation.
-void picture_changed();
+inline void picture_changed() {
+  platform::framebuffer().mark_changed();
+}
 
 // Sets screen_used (the first display or drawing operation).
-void mark_screen_used();
+inline void mark_screen_used() {
+  the_state.screen_used = true;
+}
 
 // Draws the glyph of `code` into the text cell (row, column), glyph pixels in
 // `colour`, others 0; used by the text output and the line editor.

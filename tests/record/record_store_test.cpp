@@ -25,7 +25,7 @@ class RecordStore : public ::testing::Test {
 
   static void finish(Direction chosen, bool won) {
     record::walk_started();
-    record::FinishedGame game;
+    record::GameLine game;
     game.chosen = chosen;
     game.won = won;
     game.end = (chosen == Direction::up) == won ? 200 : -200;
@@ -93,13 +93,9 @@ TEST(RecordText, ReadsAsTheSameFile) {
   }
 }
 
-std::vector<record::GameLine> games_won(const std::vector<bool>& verdicts) {
-  std::vector<record::GameLine> games;
-  for (bool won : verdicts) {
-    record::GameLine game;
-    game.won = won;
-    games.push_back(game);
-  }
+record::Bits games_won(const std::vector<bool>& verdicts) {
+  record::Bits games;
+  for (bool won : verdicts) games.push(won);
   return games;
 }
 

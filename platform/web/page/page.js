@@ -31,7 +31,7 @@
     exitCode: null,
     problem: null,    // why the program could not start
   };
-  window.mindNudge = { stats, start, key: deliverKey, keyDown, pad: padInput };
+  window.mindNudge = { stats, start, key: deliverKey, keyDown, pad: padInput, declareSession, session };
 
   let program = null;  // the running instance of the module
   let framePending = false;
@@ -170,6 +170,20 @@
 
   // --- The program ---
 
+  // Declares a session of `games` for the running game (session_panel.js):
+  // false when it has ended, has not started yet or a session is under way.
+  function declareSession(games) {
+    return program !== null && program.mnReady === true && ended.hidden &&
+           program._mn_declare_session(games) === 1;
+  }
+
+  // The running game's session, { played, length }, or null without one.
+  function session() {
+    if (program === null || program.mnReady !== true || !ended.hidden) return null;
+    const length = program._mn_session_length();
+    return length > 0 ? { played: program._mn_session_played(), length } : null;
+  }
+
   function start() {
     ended.hidden = true;
     stats.starts += 1;
@@ -209,7 +223,9 @@
       showProblem('Mind-Nudge could not start: its script did not load.');
       return;
     }
-    createMindNudge(instance).catch((error) => showProblem(`Mind-Nudge could not start: ${error}`));
+    createMindNudge(instance)
+      .then(() => { instance.mnReady = true; })
+      .catch((error) => showProblem(`Mind-Nudge could not start: ${error}`));
     screen.focus();
   }
 

@@ -1,0 +1,43 @@
+#include "tests/program/long_walk_line.h"
+
+#include <cstdint>
+
+#include "platform/pc_timer.h"
+#include "services/clock_random/clock_random.h"
+
+namespace program_test {
+namespace {
+
+constexpr int rereads = 1'000;
+constexpr int64_t steps_between = 50'000;  // within one tick at 1,000,000 steps a second
+
+// The seed's net moves over the 256 draws that repeat while the reading of
+// `tick` stands, from low byte 0 (the low byte runs through all 256 values).
+int drift_of(int64_t tick) {
+  const uint64_t hundredths =
+      static_cast<uint64_t>(tick) * platform::timer_divisor * 100 / platform::timer_hertz;
+  const float reading = static_cast<float>(hundredths) / 100.0f;
+  clock_random::random_state().seed = 0;
+  int drift = 0;
+  for (int i = 0; i < 256; ++i) {
+    clock_random::reseed_random(static_cast<double>(reading));
+    drift += clock_random::next_random() >= 0.5f ? 1 : -1;
+  }
+  return drift;
+}
+
+}  // namespace
+
+std::string long_walk_line(const std::string& walk_seconds) {
+  int64_t tick = 1'000'000;
+  while (drift_of(tick) != 0) ++tick;
+  const std::string read = std::to_string(tick) + ":0";
+  std::string items;
+  for (int i = 1; i <= rereads; ++i)
+    items += (i > 1 ? ";" : "") + std::to_string(i * steps_between) + ":" + read;
+  const int64_t steps = (rereads + 1) * steps_between;
+  return "2,2026-12-24 09:30:05,game,up,200,win," + std::to_string(steps) + "," + walk_seconds +
+         ",1000000,clock,,,," + std::to_string(tick) + ",0,0," + items;
+}
+
+}  // namespace program_test
