@@ -7,6 +7,7 @@
 
 #include "services/record/chance.h"
 #include "services/record/chance_words.h"
+#include "services/record/evidence.h"
 #include "services/record/summary.h"
 
 namespace server {
@@ -72,19 +73,56 @@ std::shared_ptr<const ResultsFigures> ResultsCache::figures(Store& store) {
   return figures_;
 }
 
-std::string result_words(const GameCounts& counts) {
-  const int64_t games = counts.games, wins = counts.wins;
-  std::string text = "Games: " + record::grouped(games) + ", won " + record::grouped(wins) +
-                     ", lost " + record::grouped(games - wins) + ".\n";
-  if (games == 0) return text;
-  const record::Interval interval = record::hit_rate_interval(wins, games);
-  text +=
-      "Hit rate: " + record::percentage(static_cast<double>(wins) / static_cast<double>(games)) +
-      " (95% interval " + record::percentage(interval.low) + " to " +
-      record::percentage(interval.high) + ").\n";
-  std::string sentence = record::chance_sentence(wins, games);
-  sentence[0] = 'S';
-  return text + sentence + ".\n";
+namespace {
+
+record::GameCounts summary_counts(const GameCounts& counts) {
+  return {counts.games, counts.wins, counts.up_games, counts.up_wins};
+}
+
+// "12 sessions declared: 9 complete; 3 given up or still in play, with 14
+// games unplayed".
+std::string sessions_words(const SessionTotals& sessions) {
+  std::string text = record::counted(sessions.declared, "session", "sessions") + " declared";
+  if (sessions.declared == 0) return text;
+  text += ": " + record::grouped(sessions.complete) + " complete";
+  const int64_t open = sessions.declared - sessions.complete;
+  if (open > 0)
+    text += "; " + record::grouped(open) + " given up or still in play, with " +
+            record::counted(sessions.unplayed, "game", "games") + " unplayed";
+  return text;
+}
+
+}  // namespace
+
+std::string pooled_result_words(const ResultsFigures& figures) {
+  const GameCounts& counts = figures.head.counts;
+  if (counts.games == 0) return "No game has been played in the shared experiment yet.\n";
+  std::string text =
+      record::plain_result_line("In the shared experiment, players won", counts.wins, counts.games);
+  text += "The result: every game of every player (" +
+          record::counted(figures.players, "player", "players") + "; " +
+          sessions_words(figures.sessions) + "):\n";
+  return text + record::result_lines(summary_counts(counts), "  ");
+}
+
+std::string player_result_words(const GameCounts& counts) {
+  if (counts.games == 0) return "You have played no game in the shared experiment yet.\n";
+  return record::plain_result_line("In the shared experiment you won", counts.wins, counts.games) +
+         record::result_lines(summary_counts(counts), "  ");
+}
+
+// The figures of `counts`: the hit rate and its interval, z, and the
+// verdict's evidence.
+void add_figures(nlohmann::json& into, const GameCounts& counts) {
+  if (counts.games == 0) return;
+  const record::Interval interval = record::hit_rate_interval(counts.wins, counts.games);
+  const double log_evidence = record::log_evidence(counts.wins, counts.games);
+  into["hit_rate"] = static_cast<double>(counts.wins) / static_cast<double>(counts.games);
+  into["interval"] = {interval.low, interval.high};
+  into["z"] = record::z_score(counts.wins, counts.games);
+  into["evidence"] = record::evidence_text(log_evidence);
+  into["log_evidence"] = log_evidence;
+  into["unusual"] = record::evidence_is_unusual(counts.wins, counts.games);
 }
 
 std::string results_json(const ResultsFigures& figures, const std::optional<GameCounts>& player) {
@@ -96,27 +134,28 @@ std::string results_json(const ResultsFigures& figures, const std::optional<Game
               {"up_games", counts.up_games},
               {"up_wins", counts.up_wins},
               {"players", figures.players},
-              {"summary", result_words(counts)},
+              {"summary", pooled_result_words(figures)},
               {"log", {{"games", counts.games}, {"head_hash", head.hash}}},
               {"sessions",
                {{"declared", figures.sessions.declared},
                 {"complete", figures.sessions.complete},
                 {"unplayed_games", figures.sessions.unplayed}}}};
-  if (counts.games > 0) {
-    const record::Interval interval = record::hit_rate_interval(counts.wins, counts.games);
-    result["hit_rate"] = static_cast<double>(counts.wins) / static_cast<double>(counts.games);
-    result["interval"] = {interval.low, interval.high};
-    result["z"] = record::z_score(counts.wins, counts.games);
-  }
+  add_figures(result, counts);
   json path = json::array();
   for (const WinsAt& point : figures.path) {
     const record::ChanceBand band = record::chance_band(point.games);
     path.push_back({point.games, point.wins, band.low, band.high});
   }
   result["path"] = {{"columns", {"games", "wins", "band_low", "band_high"}}, {"points", path}};
-  if (player)
-    result["player"] = {
-        {"games", player->games}, {"wins", player->wins}, {"summary", result_words(*player)}};
+  if (player) {
+    nlohmann::json& own = result["player"];
+    own = {{"games", player->games},
+           {"wins", player->wins},
+           {"up_games", player->up_games},
+           {"up_wins", player->up_wins},
+           {"summary", player_result_words(*player)}};
+    add_figures(own, *player);
+  }
   return result.dump();
 }
 
@@ -194,13 +233,14 @@ std::string results_html(const ResultsFigures& figures) {
          "logged before it was shown, so no game can be stopped, re-rolled or left out.</p>\n"
          "<p id=\"players\">" +
          record::counted(figures.players, "player", "players") + ".</p>\n<pre id=\"summary\">" +
-         escaped_html(result_words(head.counts)) +
+         escaped_html(pooled_result_words(figures)) +
          "</pre>\n"
          "<p><img id=\"chart\" src=\"/results.svg?games=" +
          std::to_string(head.counts.games) +
-         "\" alt=\"Wins above or below half against games played, with the band that holds 95% "
+         "\" alt=\"Wins above or below half against games played, with the band that holds at "
+         "least 95% "
          "of guessers\" width=\"640\" height=\"320\"></p>\n"
-         "<p>The shaded band holds 95% of guessers at each number of games.</p>\n"
+         "<p>The shaded band holds at least 95% of guessers at each number of games.</p>\n"
          "<h2>The log</h2>\n<p id=\"log\">Games in the log: " +
          record::grouped(head.counts.games) + "; head hash: <code>" + escaped_html(head.hash) +
          "</code></p>\n"

@@ -39,8 +39,12 @@ class ResultsCache {
   std::chrono::steady_clock::time_point read_at_;
 };
 
-// The summary of the games, in the words of the game's own --stats.
-std::string result_words(const GameCounts& counts);
+// The pooled result, and a player's own, in the words of the game's own
+// --stats: a plain first sentence, the figures that describe the games, and
+// the verdict of their evidence against guessing, valid however often it is
+// looked at.
+std::string pooled_result_words(const ResultsFigures& figures);
+std::string player_result_words(const GameCounts& counts);
 
 std::string results_json(const ResultsFigures& figures,
                          const std::optional<GameCounts>& player = std::nullopt);
