@@ -36,6 +36,7 @@ struct CommandLine {
   std::string record_file;  // --record's file
   std::string chart_file;   // --chart's file; empty when no chart is asked for
   int session_games = 0;    // --session's declared games; 0 when none are declared
+  std::string experiment_url;  // --experiment's server; empty when the games stay local
   // --random's source, for undeclared play (a session's games draw from seeds).
   clock_random::RandomSource random_source = clock_random::RandomSource::generator;
   bool random_given = false;  // --random was given

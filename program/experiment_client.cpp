@@ -20,8 +20,13 @@ constexpr int tries = 3;
 
 std::string base_url;
 std::string player_id;
-// The games sent whose answers never came: their bodies, to send again first.
-std::vector<std::string> waiting_games;
+PostJson post = post_json;
+// The games sent whose answers never came, to send again first.
+struct WaitingGame {
+  std::string body;
+  LateGame asked;
+};
+std::vector<WaitingGame> waiting_games;
 
 std::string hex_of(const uint8_t* bytes, size_t count) {
   static constexpr char digits[] = "0123456789abcdef";
@@ -115,20 +120,13 @@ HttpAnswer send_game(const std::string& body) {
   HttpAnswer answer;
   for (int attempt = 0; attempt < tries; ++attempt) {
     if (attempt > 0) std::this_thread::sleep_for(std::chrono::seconds(1));
-    answer = post_json(base_url + "/api/games", body, request_seconds);
+    answer = post(base_url + "/api/games", body, request_seconds);
     if (answer.status != 0 && answer.status < 500) return answer;
   }
   return answer;
 }
 
 }  // namespace
-
-bool is_experiment_url(std::string_view url) {
-  for (const std::string_view scheme : {"http://", "https://"})
-    if (url.starts_with(scheme) && url.size() > scheme.size() && url[scheme.size()] != '/')
-      return url.find_first_of(" \t\r\n") == std::string_view::npos;
-  return false;
-}
 
 void use_experiment(std::string_view url) {
   base_url = url;
@@ -139,17 +137,18 @@ const std::string& experiment_url() {
   return base_url;
 }
 
-std::optional<std::string> declare_experiment_session(int games, std::string& why_not) {
+std::optional<std::string> declare_experiment_session(int games, std::string& why_not,
+                                                      int attempts) {
   const std::string& player = the_player_id();
   if (player.empty()) {
     why_not = "the machine gives no random bytes for a player id";
     return std::nullopt;
   }
   HttpAnswer answer;
-  for (int attempt = 0; attempt < tries; ++attempt) {
+  for (int attempt = 0; attempt < attempts; ++attempt) {
     if (attempt > 0) std::this_thread::sleep_for(std::chrono::seconds(1));
-    answer = post_json(base_url + "/api/sessions",
-                       json{{"player", player}, {"games", games}}.dump(), request_seconds);
+    answer = post(base_url + "/api/sessions", json{{"player", player}, {"games", games}}.dump(),
+                  request_seconds);
     if (answer.status != 0 && answer.status < 500) break;
   }
   if (answer.status == 201) {
@@ -166,11 +165,6 @@ std::optional<std::string> declare_experiment_session(int games, std::string& wh
 
 ExperimentPlayed play_experiment_game(bool chose_up, const std::string& session, int place) {
   ExperimentPlayed played;
-  std::erase_if(waiting_games, [&played](const std::string& waiting) {
-    const HttpAnswer late = post_json(base_url + "/api/games", waiting, request_seconds);
-    if (late.status == 200 && !played.late) played.late = game_of(late.body);
-    return late.status != 0;
-  });
   const std::string& player = the_player_id();
   const std::optional<std::string> key = random_id();
   if (player.empty() || !key) {
@@ -190,9 +184,31 @@ ExperimentPlayed play_experiment_game(bool chose_up, const std::string& session,
     return played;
   }
   // A 5xx kept nothing; without an answer the server may have the game.
-  if (answer.status == 0 && answer.sent) waiting_games.push_back(body);
+  if (answer.status == 0 && answer.sent)
+    waiting_games.push_back({body, {chose_up, session, place, {}}});
   played.why_not = answer.status == 0 ? answer.error : error_of(answer);
   return played;
+}
+
+std::vector<LateGame> ask_for_late_games() {
+  std::vector<LateGame> late;
+  while (!waiting_games.empty()) {
+    const HttpAnswer answer =
+        post(base_url + "/api/games", waiting_games.front().body, request_seconds);
+    if (answer.status == 0) break;  // still away: the rest wait with it
+    if (answer.status == 200) {
+      if (const std::optional<ExperimentGame> game = game_of(answer.body)) {
+        late.push_back(waiting_games.front().asked);
+        late.back().game = *game;
+      }
+    }
+    waiting_games.erase(waiting_games.begin());
+  }
+  return late;
+}
+
+void set_experiment_transport(PostJson transport) {
+  post = transport;
 }
 
 void reset_experiment() {

@@ -12,13 +12,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "program/http_post.h"
 #include "services/clock_random/seeded_draws.h"
 
 namespace program {
-
-// Whether `url` can name an experiment's server: http:// or https:// and a host.
-bool is_experiment_url(std::string_view url);
 
 // The server the run's declared games go to; `url` as --experiment gave it.
 void use_experiment(std::string_view url);
@@ -33,20 +32,36 @@ struct ExperimentGame {
   int64_t number = 0;  // its place in the server's log
 };
 
-// Declares a session of `games` games; its id on the server, or nothing with
-// why in `why_not`.
-std::optional<std::string> declare_experiment_session(int games, std::string& why_not);
+// Declares a session of `games` games, trying `attempts` times while the
+// server is away; its id on the server, or nothing with why in `why_not`.
+std::optional<std::string> declare_experiment_session(int games, std::string& why_not,
+                                                      int attempts);
 
 struct ExperimentPlayed {
   std::optional<ExperimentGame> game;  // nothing: the game is practice
   std::string why_not;                 // why not, in a line
-  // An earlier game whose answer had not come, and that the server had
-  // counted: its answer, now (the first such, when there are several).
-  std::optional<ExperimentGame> late;
 };
 
 // Asks the server for the game `place` of `session` (empty: no session).
 ExperimentPlayed play_experiment_game(bool chose_up, const std::string& session, int place);
+
+// A game sent earlier whose answer had not come, and that the server had
+// counted: what it asked and what it is.
+struct LateGame {
+  bool chose_up = true;
+  std::string session;
+  int place = 0;
+  ExperimentGame game;
+};
+
+// Asks again for every game whose answer had not come (the same games, never
+// new ones), in the order sent; those the server had counted, to be kept.
+// One still unanswered waits on.
+std::vector<LateGame> ask_for_late_games();
+
+// Replaces the requests' transport (tests).
+using PostJson = HttpAnswer (*)(const std::string& url, const std::string& body, int seconds);
+void set_experiment_transport(PostJson post);
 
 // Forgets the player id and any game waiting (tests).
 void reset_experiment();
