@@ -1,0 +1,283 @@
+// --experiment against a server in a real window: against the real
+// mind-nudge-server the game is in /games.csv with the seed the window's own
+// record keeps, and the title says "shared experiment"; with no server the
+// game is practice, said on standard error and in the title; and a server
+// whose verdict is not its seed's walk's is said to differ and kept.
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <regex>
+#include <thread>
+
+#include "game/walk_outcome.h"
+#include "tests/support/temporary_directory.h"
+#include "tests/window/game_screens.h"
+#include "tests/window/program_run.h"
+#include "tests/window/window_session.h"
+
+namespace window_test {
+namespace {
+
+using test_support::file_text;
+
+// Everything a connection gives until it closes.
+std::string read_all(int socket) {
+  std::string text;
+  char piece[4096];
+  for (ssize_t got; (got = read(socket, piece, sizeof piece)) > 0;)
+    text.append(piece, static_cast<size_t>(got));
+  return text;
+}
+
+int connect_to(int port) {
+  const int socket_fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(socket_fd);
+    return -1;
+  }
+  return socket_fd;
+}
+
+// The body of GET `path` from the server at 127.0.0.1:`port`.
+std::string http_get(int port, const std::string& path) {
+  const int socket_fd = connect_to(port);
+  if (socket_fd < 0) return {};
+  const std::string request =
+      "GET " + path + " HTTP/1.1\r\nHost: test\r\nConnection: close\r\n\r\n";
+  if (write(socket_fd, request.data(), request.size()) < 0) return {};
+  const std::string answer = read_all(socket_fd);
+  close(socket_fd);
+  const size_t body = answer.find("\r\n\r\n");
+  std::string text = body == std::string::npos ? "" : answer.substr(body + 4);
+  // The log comes in chunks: "SIZE\r\nBYTES\r\n" ... "0\r\n\r\n".
+  if (answer.find("Transfer-Encoding: chunked") == std::string::npos) return text;
+  std::string joined;
+  for (size_t at = 0; at < text.size();) {
+    const size_t line_end = text.find("\r\n", at);
+    const size_t size = std::stoul(text.substr(at, line_end - at), nullptr, 16);
+    if (size == 0) break;
+    joined += text.substr(line_end + 2, size);
+    at = line_end + 2 + size + 2;
+  }
+  return joined;
+}
+
+// The real server on a free port of 127.0.0.1, its log in SQLite in `folder`.
+struct Server {
+  explicit Server(const std::string& folder) {
+    ProgramSetup setup;
+    setup.program = MIND_NUDGE_SERVER_PROGRAM;
+    setup.output = Stream::pipe;
+    setup.arguments = {"--listen=127.0.0.1:0", "--database=sqlite:" + folder + "/games.sqlite"};
+    run = std::make_unique<ProgramRun>(setup);
+    const std::regex serving(R"(serving http://127\.0\.0\.1:(\d+)/)");
+    std::smatch found;
+    wait_until(10000ms, [&] {
+      const std::string& output = run->output();
+      return std::regex_search(output, found, serving);
+    });
+    if (!found.empty()) port = std::stoi(found[1]);
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port); }
+  std::unique_ptr<ProgramRun> run;
+  int port = 0;
+};
+
+// A port of 127.0.0.1 that nothing listens on.
+int unused_port() {
+  const int socket_fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(socket_fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(socket_fd);
+  return ntohs(address.sin_port);
+}
+
+// The game's own record's lines after the header and the session's declaration.
+std::vector<std::string> game_lines(const std::string& record) {
+  std::vector<std::string> lines;
+  const std::string text = file_text(record);
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end - at);
+    if (line.find(",game,") != std::string::npos) lines.push_back(line);
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+// One game in the window with `arguments`, chosen up; the field at its end.
+struct OneGame {
+  std::optional<ModePicture> field;
+  std::string title;
+  std::string errors;
+};
+
+void play_one_game(const std::string& state_home, std::vector<std::string> arguments,
+                   OneGame& game) {
+  ProgramSetup setup;
+  setup.environment = {"XDG_STATE_HOME=" + state_home};
+  setup.error = Stream::pipe;
+  setup.arguments = std::move(arguments);
+  WindowSession session(setup);
+  ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
+  session.type("u\n");
+  ASSERT_NO_FATAL_FAILURE(wait_for_replay_question(session, game.field));
+  wait_until(5000ms,
+             [&] { return session.title().value_or("").find(" of 1 won") != std::string::npos; });
+  game.title = session.title().value_or("");
+  session.type("q\n");
+  session.program().wait_exit(5000ms);
+  game.errors = session.program().error_output();
+}
+
+TEST(ExperimentWindow, AGameOfTheSharedExperimentIsInTheServersLogWithTheRecordsSeed) {
+  const test_support::TemporaryDirectory temporary("experiment_window");
+  const Server server(temporary.path());
+  ASSERT_NE(server.port, 0) << server.run->output();
+  OneGame game;
+  ASSERT_NO_FATAL_FAILURE(play_one_game(
+      temporary.path(), {"--unpaced", "--session=1", "--experiment=" + server.url()}, game));
+  EXPECT_NE(game.title.find(" - shared experiment"), std::string::npos) << game.title;
+  EXPECT_EQ(game.errors, "");
+
+  const std::string log = http_get(server.port, "/games.csv");
+  const std::vector<std::string> lines = game_lines(temporary.path() + "/mind-nudge/record.csv");
+  ASSERT_EQ(lines.size(), 1u);
+  std::smatch row;
+  ASSERT_TRUE(std::regex_search(
+      log, row,
+      std::regex(
+          R"(\n1,[^,]*,[0-9a-f]{32},up,([0-9a-f]{64}),chacha20-24,(-?200),(\d+),(win|lose),)")))
+      << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+  EXPECT_NE(lines[0].find("," + row[1].str() + ",chacha20-24"), std::string::npos) << lines[0];
+  EXPECT_NE(
+      lines[0].find(",game,up," + row[2].str() + "," + row[4].str() + "," + row[3].str() + ","),
+      std::string::npos)
+      << lines[0];
+  EXPECT_TRUE(row_text(*game.field, 14).starts_with(row[4] == "win" ? "You Win!" : "You Lose!"));
+  // The player's id is kept for the next run, and only its hash is published.
+  const std::string id = file_text(temporary.path() + "/mind-nudge/experiment-player");
+  ASSERT_EQ(id.size(), 33u) << id;
+  EXPECT_EQ(log.find(id.substr(0, 32)), std::string::npos);
+}
+
+TEST(ExperimentWindow, WithNoServerTheGameIsPracticeAndSaysSo) {
+  const test_support::TemporaryDirectory temporary("experiment_window");
+  const std::string url = "http://127.0.0.1:" + std::to_string(unused_port());
+  OneGame game;
+  ASSERT_NO_FATAL_FAILURE(
+      play_one_game(temporary.path(), {"--unpaced", "--session=1", "--experiment=" + url}, game));
+  EXPECT_TRUE(game.title.ends_with(" - shared experiment unreachable: practice")) << game.title;
+  EXPECT_NE(game.errors.find("mind-nudge: the shared experiment at " + url + " cannot be reached"),
+            std::string::npos)
+      << game.errors;
+  EXPECT_NE(game.errors.find("this game is practice"), std::string::npos) << game.errors;
+  const std::vector<std::string> lines = game_lines(temporary.path() + "/mind-nudge/record.csv");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(",clock,,,,"), std::string::npos) << "a practice game: " << lines[0];
+}
+
+// A server of the test's own that declares any session and answers each
+// game with `answer`.
+class CannedServer {
+ public:
+  explicit CannedServer(std::string answer) : answer_(std::move(answer)) {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    listen(listener_, 4);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~CannedServer() {
+    shutdown(listener_, SHUT_RDWR);
+    close(listener_);
+    thread_.join();
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  void serve() {
+    for (int connection; (connection = accept(listener_, nullptr, nullptr)) >= 0;) {
+      std::string asked;
+      char piece[4096];
+      for (ssize_t got; (got = read(connection, piece, sizeof piece)) > 0;) {
+        asked.append(piece, static_cast<size_t>(got));
+        // Each whole request (its header and its body of Content-Length) gets its answer.
+        for (size_t end; (end = asked.find("\r\n\r\n")) != std::string::npos;) {
+          std::smatch length;
+          const std::string header = asked.substr(0, end);
+          const size_t body =
+              std::regex_search(header, length, std::regex(R"(Content-Length: (\d+))"))
+                  ? std::stoul(length[1])
+                  : 0;
+          if (asked.size() < end + 4 + body) break;
+          const bool session = header.starts_with("POST /api/sessions");
+          const std::string text =
+              session ? R"({"session":"5e55e55e5e55e55e5e55e55e5e55e55e","games":1})" : answer_;
+          const std::string reply = std::string("HTTP/1.1 ") + (session ? "201" : "200") +
+                                    " OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                                    std::to_string(text.size()) + "\r\n\r\n" + text;
+          if (write(connection, reply.data(), reply.size()) < 0) break;
+          asked.erase(0, end + 4 + body);
+        }
+      }
+      close(connection);
+    }
+  }
+
+  std::string answer_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+TEST(ExperimentWindow, AServerVerdictUnlikeItsSeedsWalkIsSaidAndKept) {
+  clock_random::WalkSeed seed;
+  seed.bytes[0] = 7;
+  const game::WalkOutcome walk = game::seeded_walk_outcome(seed);
+  // The server says the walk ended at the other mark.
+  const bool server_says_win = walk.end < 0;  // chosen up
+  const CannedServer server(R"({"number":1,"seed":")" + clock_random::seed_text(seed) +
+                            R"(","generator":"chacha20-24","end":)" + std::to_string(-walk.end) +
+                            R"(,"steps":)" + std::to_string(walk.steps) + R"(,"verdict":")" +
+                            (server_says_win ? "win" : "lose") + R"(","hash":"00","player":"00"})");
+  const test_support::TemporaryDirectory temporary("experiment_window");
+  OneGame game;
+  ASSERT_NO_FATAL_FAILURE(play_one_game(
+      temporary.path(), {"--unpaced", "--session=1", "--experiment=" + server.url()}, game));
+  EXPECT_NE(game.errors.find("the shared experiment's game 1: its seed's walk here ends at " +
+                             std::to_string(walk.end)),
+            std::string::npos)
+      << game.errors;
+  EXPECT_NE(game.errors.find("its verdict is kept"), std::string::npos) << game.errors;
+  // The walk shown is the seed's; the record keeps the server's verdict.
+  EXPECT_TRUE(row_text(*game.field, 14).starts_with(walk.end > 0 ? "You Win!" : "You Lose!"));
+  const std::vector<std::string> lines = game_lines(temporary.path() + "/mind-nudge/record.csv");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(",game,up," + std::to_string(-walk.end) + "," +
+                          (server_says_win ? "win" : "lose") + ","),
+            std::string::npos)
+      << lines[0];
+}
+
+}  // namespace
+}  // namespace window_test
