@@ -25,7 +25,7 @@ namespace {
 // practice (the page says why).
 EM_ASYNC_JS(int, page_experiment_game,
             (int chose_up, int place, int length, char* answer, int size), {
-              const text = await Module.mnExperimentGame(chose_up != = 0, place, length);
+              const text = await Module.mnExperimentGame(Boolean(chose_up), place, length);
               stringToUTF8(text, answer, size);
               return text.length;
             });

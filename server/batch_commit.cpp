@@ -36,7 +36,7 @@ std::vector<std::string> sessions_named(std::span<const DrawnGame> games) {
 }
 
 std::vector<CommitOutcome> commit_or_throw(Store& store, std::span<const DrawnGame> games) {
-  LogHead head = store.begin_batch();
+  store.begin_batch();
   std::vector<GameKey> keys;
   for (const DrawnGame& game : games) keys.push_back({game.player, game.game_key});
   const std::vector<std::optional<GameRow>> sent = store.find_games(keys);
@@ -46,6 +46,7 @@ std::vector<CommitOutcome> commit_or_throw(Store& store, std::span<const DrawnGa
     const std::vector<std::optional<StoredSession>> found = store.find_sessions(named);
     for (size_t i = 0; i < named.size(); ++i) sessions[named[i]] = found[i];
   }
+  LogHead head = store.lock_head();
 
   std::vector<CommitOutcome> outcomes(games.size());
   BatchWrites writes;
@@ -111,17 +112,31 @@ std::vector<CommitOutcome> commit_or_throw(Store& store, std::span<const DrawnGa
   return outcomes;
 }
 
+// Abandons the batch, its connection's failure or not.
+void abandon(Store& store) {
+  try {
+    store.abandon_batch();
+  } catch (const StoreUnavailable&) {
+    // The connection is gone; its transaction went with it.
+  }
+}
+
 }  // namespace
 
 std::vector<CommitOutcome> commit_batch(Store& store, std::span<const DrawnGame> games) {
   try {
-    return commit_or_throw(store, games);
-  } catch (const StoreUnavailable& failure) {
-    try {
-      store.abandon_batch();
-    } catch (const StoreUnavailable&) {
-      // The connection is gone; its transaction went with it.
+    // A batch that raced another process's is tried again: then it finds the
+    // other's rows. A third race in a row is taken for a failure.
+    for (int attempt = 1;; ++attempt) {
+      try {
+        return commit_or_throw(store, games);
+      } catch (const StoreConflict&) {
+        if (attempt == 3) throw;
+        abandon(store);
+      }
     }
+  } catch (const StoreUnavailable& failure) {
+    abandon(store);
     std::vector<CommitOutcome> outcomes(games.size());
     for (CommitOutcome& outcome : outcomes) outcome.reason = failure.what();
     return outcomes;

@@ -34,7 +34,7 @@ std::vector<Migration> migrations(Dialect dialect) {
                "-200)), "
                "steps BIGINT NOT NULL, verdict TEXT NOT NULL CHECK (verdict IN ('win', 'lose')), "
                "session TEXT, session_length INTEGER, place INTEGER, wins_total BIGINT NOT NULL, "
-               "hash TEXT NOT NULL, UNIQUE (player, game_key))",
+               "hash TEXT NOT NULL, UNIQUE (player, game_key), UNIQUE (session, place))",
            // Sessions, declared before their first game.
            "CREATE TABLE sessions (id TEXT PRIMARY KEY, player TEXT NOT NULL, "
            "games INTEGER NOT NULL CHECK (games >= 1), played INTEGER NOT NULL, "

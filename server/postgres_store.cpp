@@ -93,7 +93,14 @@ class PostgresConnection : public SqlConnection {
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
     std::string reason = trimmed(result ? PQresultErrorMessage(result) : "");
     if (reason.empty()) reason = trimmed(PQerrorMessage(connection_));
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    // A unique key's violation, a serialization failure, a deadlock: another
+    // batch got there first.
+    const bool conflict =
+        state && (std::string_view(state) == "23505" || std::string_view(state) == "40001" ||
+                  std::string_view(state) == "40P01");
     PQclear(result);
+    if (conflict) throw StoreConflict("PostgreSQL: " + reason);
     throw StoreUnavailable("PostgreSQL: " + reason);
   }
   const std::string& prepared(std::string_view sql) {
@@ -130,7 +137,7 @@ class ArrayText {
 
 // The batch's statements take whole columns as arrays, so that a batch is a
 // few round trips whatever its size.
-constexpr std::string_view lock_head =
+constexpr std::string_view lock_head_row =
     "SELECT games, wins, up_games, up_wins, hash FROM log_head WHERE id = 1 FOR UPDATE";
 constexpr std::string_view find_games_by_keys =
     "SELECT g.number, g.played_at, g.player, g.choice, g.seed, g.generator, g.walk_end, g.steps, "
@@ -140,29 +147,23 @@ constexpr std::string_view find_games_by_keys =
 constexpr std::string_view find_sessions_by_ids =
     "SELECT s.player, s.games, s.played, k.i FROM unnest($1::text[]) WITH ORDINALITY AS k(id, i) "
     "JOIN sessions s ON s.id = k.id";
-constexpr std::string_view insert_games =
-    "INSERT INTO games (number, played_at, player, game_key, choice, seed, generator, walk_end, "
-    "steps, verdict, session, session_length, place, wins_total, hash) SELECT * FROM "
-    "unnest($1::bigint[], $2::text[], $3::text[], $4::text[], $5::text[], $6::text[], $7::text[], "
-    "$8::integer[], $9::bigint[], $10::text[], $11::text[], $12::integer[], $13::integer[], "
-    "$14::bigint[], $15::text[])";
-constexpr std::string_view add_players_games =
-    "INSERT INTO players (player, games, wins, up_games, up_wins) SELECT * FROM "
-    "unnest($1::text[], $2::bigint[], $3::bigint[], $4::bigint[], $5::bigint[]) "
+// The batch's writes, one statement: its games, each player's counts, the
+// sessions' progress and the head.
+constexpr std::string_view write_games =
+    "WITH inserted AS (INSERT INTO games (number, played_at, player, game_key, choice, seed, "
+    "generator, walk_end, steps, verdict, session, session_length, place, wins_total, hash) "
+    "SELECT * FROM unnest($1::bigint[], $2::text[], $3::text[], $4::text[], $5::text[], "
+    "$6::text[], $7::text[], $8::integer[], $9::bigint[], $10::text[], $11::text[], "
+    "$12::integer[], $13::integer[], $14::bigint[], $15::text[])), "
+    "added AS (INSERT INTO players (player, games, wins, up_games, up_wins) SELECT * FROM "
+    "unnest($16::text[], $17::bigint[], $18::bigint[], $19::bigint[], $20::bigint[]) "
     "ON CONFLICT (player) DO UPDATE SET games = players.games + excluded.games, "
     "wins = players.wins + excluded.wins, up_games = players.up_games + excluded.up_games, "
-    "up_wins = players.up_wins + excluded.up_wins";
-constexpr std::string_view update_sessions =
-    "UPDATE sessions SET played = u.played FROM unnest($1::text[], $2::integer[]) AS u(id, played) "
-    "WHERE sessions.id = u.id";
-
-void run_with_arrays(SqlConnection& connection, std::string_view sql,
-                     const std::vector<ArrayText>& columns) {
-  std::vector<std::string> texts;
-  for (const ArrayText& column : columns) texts.push_back(column.text());
-  std::vector<SqlValue> values(texts.begin(), texts.end());
-  connection.run(sql, values, {});
-}
+    "up_wins = players.up_wins + excluded.up_wins), "
+    "played AS (UPDATE sessions SET played = u.played FROM "
+    "unnest($21::text[], $22::integer[]) AS u(id, played) WHERE sessions.id = u.id) "
+    "UPDATE log_head SET games = $23, wins = $24, up_games = $25, up_wins = $26, hash = $27 "
+    "WHERE id = 1";
 
 class PostgresStore : public PooledStore {
  public:
@@ -173,7 +174,7 @@ class PostgresStore : public PooledStore {
     writer_ = std::move(writer);
   }
 
-  LogHead begin_batch() override {
+  void begin_batch() override {
     if (!writer_ || writer_->broken()) {
       writer_.reset();
       writer_ = std::make_unique<PostgresConnection>(url_);
@@ -187,8 +188,9 @@ class PostgresStore : public PooledStore {
       writer_ = std::make_unique<PostgresConnection>(url_);
       writer_->run("BEGIN");
     }
-    return read_head(*writer_, lock_head);
   }
+  // Held from here to the commit: the batch's last two round trips.
+  LogHead lock_head() override { return read_head(*writer_, lock_head_row); }
   std::vector<std::optional<GameRow>> find_games(std::span<const GameKey> keys) override {
     std::vector<ArrayText> columns(2);
     for (const GameKey& key : keys) {
@@ -239,7 +241,6 @@ class PostgresStore : public PooledStore {
       games[13].add(game.wins_total);
       games[14].add(r.hash);
     }
-    run_with_arrays(*writer_, insert_games, games);
     std::vector<ArrayText> players(5);
     for (const BatchWrites::PlayerGames& player : writes.players) {
       players[0].add(player.player);
@@ -248,18 +249,20 @@ class PostgresStore : public PooledStore {
       players[3].add(player.counts.up_games);
       players[4].add(player.counts.up_wins);
     }
-    run_with_arrays(*writer_, add_players_games, players);
-    if (!writes.sessions.empty()) {
-      std::vector<ArrayText> sessions(2);
-      for (const BatchWrites::SessionPlayed& session : writes.sessions) {
-        sessions[0].add(session.session);
-        sessions[1].add(int64_t{session.played});
-      }
-      run_with_arrays(*writer_, update_sessions, sessions);
+    std::vector<ArrayText> sessions(2);
+    for (const BatchWrites::SessionPlayed& session : writes.sessions) {
+      sessions[0].add(session.session);
+      sessions[1].add(int64_t{session.played});
     }
+    std::vector<std::string> texts;
+    for (const std::vector<ArrayText>* columns : {&games, &players, &sessions})
+      for (const ArrayText& column : *columns) texts.push_back(column.text());
+    std::vector<SqlValue> values(texts.begin(), texts.end());
     const GameCounts& head = writes.head.counts;
-    writer_->run(sql::update_head, {head.games, head.wins, head.up_games, head.up_wins,
-                                    std::string_view(writes.head.hash)});
+    for (const int64_t count : {head.games, head.wins, head.up_games, head.up_wins})
+      values.emplace_back(count);
+    values.emplace_back(std::string_view(writes.head.hash));
+    writer_->run(write_games, values, {});
     writer_->run("COMMIT");
   }
   void abandon_batch() override {

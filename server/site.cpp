@@ -31,6 +31,16 @@ std::string_view content_type_of(const std::filesystem::path& path) {
   return {};
 }
 
+// The page's index with the mark that tells its scripts they are served by
+// the shared experiment, first in its head.
+std::string marked_index(std::string html) {
+  static constexpr std::string_view mark =
+      "\n<meta name=\"mind-nudge-experiment\" content=\"shared\">";
+  const size_t head = html.find("<head>");
+  html.insert(head == std::string::npos ? 0 : head + 6, mark);
+  return html;
+}
+
 bool hidden(const std::filesystem::path& relative) {
   for (const std::filesystem::path& part : relative)
     if (part.string().starts_with(".")) return true;
@@ -67,9 +77,11 @@ SiteRead read_site(const std::string& folder) {
       read.error = "the page's folder " + folder + " holds more than 64 MB";
       return read;
     }
-    SiteFile site_file{std::string(type), bytes.str(), ""};
+    const std::string path = "/" + relative.generic_string();
+    SiteFile site_file{std::string(type),
+                       path == "/index.html" ? marked_index(bytes.str()) : bytes.str(), ""};
     site_file.etag = "\"" + sha256_hex(site_file.bytes).substr(0, 16) + "\"";
-    read.site.files.emplace("/" + relative.generic_string(), std::move(site_file));
+    read.site.files.emplace(path, std::move(site_file));
   }
   return read;
 }

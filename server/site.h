@@ -1,7 +1,9 @@
 #pragma once
 // The game's page as the server serves it at /: every file of the page's
 // folder, read into memory when the server starts, so that a request names
-// only files that were there and never reaches the file system.
+// only files that were there and never reaches the file system. Its
+// index.html carries a mark, <meta name="mind-nudge-experiment">, that tells
+// its scripts they play in the shared experiment.
 
 #include <map>
 #include <string>

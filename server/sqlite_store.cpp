@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/files.h"
@@ -85,6 +88,12 @@ class SqliteConnection : public SqlConnection {
 
   bool in_transaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
+  // Calls `hook` after each commit with the frames in the write-ahead log;
+  // SQLite then no longer checkpoints on its own.
+  void on_commit(int (*hook)(void*, sqlite3*, const char*, int), void* context) {
+    sqlite3_wal_hook(db_, hook, context);
+  }
+
  private:
   sqlite3_stmt* prepared(std::string_view sql) {
     const std::string key(sql);
@@ -105,16 +114,79 @@ class SqliteConnection : public SqlConnection {
   std::unordered_map<std::string, sqlite3_stmt*> prepared_;
 };
 
-class SqliteStore : public PooledStore {
+// Copies the write-ahead log back into the database on a thread and a
+// connection of its own, once it holds `frames_due` frames, so that no
+// commit waits for it (SQLite's own checkpoint runs inside the commit that
+// fills the log, and holds every game queued behind it). A passive
+// checkpoint never waits for the writer, nor the writer for it.
+class Checkpointer {
  public:
-  explicit SqliteStore(std::string path) : path_(std::move(path)), writer_(path_) {
-    apply_migrations(writer_, Dialect::sqlite);
+  static constexpr int frames_due = 1000;
+
+  explicit Checkpointer(const std::string& path) : connection_(path) {
+    thread_ = std::thread([this] { run(); });
+  }
+  ~Checkpointer() {
+    {
+      const std::scoped_lock lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  Checkpointer(const Checkpointer&) = delete;
+  Checkpointer& operator=(const Checkpointer&) = delete;
+
+  // The writer's hook: the log holds `frames` frames after a commit.
+  static int committed(void* checkpointer, sqlite3*, const char*, int frames) {
+    if (frames >= frames_due) {
+      auto* self = static_cast<Checkpointer*>(checkpointer);
+      {
+        const std::scoped_lock lock(self->mutex_);
+        self->due_ = true;
+      }
+      self->wake_.notify_one();
+    }
+    return SQLITE_OK;
   }
 
-  LogHead begin_batch() override {
-    writer_.run("BEGIN IMMEDIATE");
-    return read_head(writer_, sql::head);
+ private:
+  void run() {
+    for (;;) {
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return due_ || stopping_; });
+        if (stopping_) return;
+        due_ = false;
+      }
+      try {
+        connection_.run("PRAGMA wal_checkpoint(PASSIVE)");
+      } catch (const StoreUnavailable&) {
+        // A full disk, say: the next commit past the mark asks again.
+      }
+    }
   }
+
+  SqliteConnection connection_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool due_ = false;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+class SqliteStore : public PooledStore {
+ public:
+  explicit SqliteStore(std::string path)
+      : path_(std::move(path)), writer_(path_), checkpointer_(path_) {
+    apply_migrations(writer_, Dialect::sqlite);
+    writer_.on_commit(Checkpointer::committed, &checkpointer_);
+  }
+
+  // The writer's lock is taken at the batch's beginning: a batch of SQLite
+  // never races another.
+  void begin_batch() override { writer_.run("BEGIN IMMEDIATE"); }
+  LogHead lock_head() override { return read_head(writer_, sql::head); }
   std::vector<std::optional<GameRow>> find_games(std::span<const GameKey> keys) override {
     std::vector<std::optional<GameRow>> found;
     for (const GameKey& key : keys) {
@@ -175,6 +247,7 @@ class SqliteStore : public PooledStore {
  private:
   std::string path_;
   SqliteConnection writer_;  // the committer's alone
+  Checkpointer checkpointer_;
 };
 
 }  // namespace

@@ -23,6 +23,12 @@ namespace server {
 struct StoreUnavailable : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+// A batch that another process's batch got ahead of (one game sent to both,
+// or one session's place): nothing of it was kept, and the same batch, tried
+// again, finds what the other one wrote.
+struct StoreConflict : StoreUnavailable {
+  using StoreUnavailable::StoreUnavailable;
+};
 
 // Games and their wins, all of them and those chosen up: what the pooled
 // result and a player's own are worked out from.
@@ -91,14 +97,16 @@ class Store {
  public:
   virtual ~Store() = default;
 
-  // The committer's side, on one thread. A batch begins a transaction and
-  // reads the head, locking it against every other writer; then the games
-  // sent before (by their keys) and the sessions its games name; then it
-  // writes and commits, or is abandoned.
-  virtual LogHead begin_batch() = 0;
+  // The committer's side, on one thread. A batch begins a transaction, finds
+  // the games sent before (by their keys) and the sessions its games name,
+  // then reads the head, locking it against every other writer until it
+  // writes and commits, or is abandoned. The games' and sessions' unique
+  // keys make a batch that raced another's fail with StoreConflict.
+  virtual void begin_batch() = 0;
   virtual std::vector<std::optional<GameRow>> find_games(std::span<const GameKey> keys) = 0;
   virtual std::vector<std::optional<StoredSession>> find_sessions(
       std::span<const std::string> sessions) = 0;
+  virtual LogHead lock_head() = 0;
   virtual void write_batch(const BatchWrites& writes) = 0;
   virtual void abandon_batch() = 0;
 

@@ -5,10 +5,8 @@ namespace {
 
 class MemoryStore : public server::Store {
  public:
-  server::LogHead begin_batch() override {
-    batch_lock_ = std::unique_lock(mutex_);
-    return head_;
-  }
+  void begin_batch() override { batch_lock_ = std::unique_lock(mutex_); }
+  server::LogHead lock_head() override { return head_; }
   std::vector<std::optional<server::GameRow>> find_games(
       std::span<const server::GameKey> keys) override {
     std::vector<std::optional<server::GameRow>> found;

@@ -43,7 +43,8 @@ std::string header(const Response& response, const std::string& name) {
 class AwayStore : public server::Store {
  public:
   [[noreturn]] static void away() { throw server::StoreUnavailable("the database is away"); }
-  server::LogHead begin_batch() override { away(); }
+  void begin_batch() override { away(); }
+  server::LogHead lock_head() override { away(); }
   std::vector<std::optional<server::GameRow>> find_games(
       std::span<const server::GameKey>) override {
     away();
@@ -76,7 +77,7 @@ class RoutesTest : public testing::Test {
 
   server::Site site() {
     const std::string folder = site_folder_.path();
-    std::ofstream(folder + "/index.html") << "<!doctype html><title>the page</title>";
+    std::ofstream(folder + "/index.html") << "<!doctype html><head><title>the page</title>";
     std::ofstream(folder + "/page.js") << "'use strict';";
     std::ofstream(folder + "/.hidden.js") << "secret";
     std::ofstream(folder + "/notes.xyz") << "no type";
@@ -211,7 +212,9 @@ TEST_F(RoutesTest, EachRefusalHasItsStatus) {
 TEST_F(RoutesTest, ThePagesFilesAreServedAsReadAndNothingElse) {
   const Response index = ask("GET", "/");
   EXPECT_EQ(index.status, 200);
-  EXPECT_EQ(index.body, "<!doctype html><title>the page</title>");
+  EXPECT_EQ(index.body,
+            "<!doctype html><head>\n<meta name=\"mind-nudge-experiment\" content=\"shared\">"
+            "<title>the page</title>");
   EXPECT_EQ(index.content_type, "text/html; charset=utf-8");
   Request again;
   again.if_none_match = header(index, "ETag");

@@ -85,7 +85,11 @@ class Player : public std::enable_shared_from_this<Player> {
     id_ = random_hex(random_);
   }
 
-  void start() { connect(); }
+  // A paced player starts after a pause of its own, as its later games do,
+  // so that the players do not all send their first game at once.
+  void start() {
+    wait_then([self = shared_from_this()] { self->connect(); });
+  }
 
  private:
   void connect() {
@@ -93,6 +97,9 @@ class Player : public std::enable_shared_from_this<Player> {
     stream_.expires_after(std::chrono::seconds(10));
     stream_.async_connect(server_, [self = shared_from_this()](beast::error_code error) {
       if (error) return self->lost(false);
+      // As libcurl does: a request goes out at once, not held for an acknowledgement.
+      beast::error_code ignored;
+      self->stream_.socket().set_option(tcp::no_delay(true), ignored);
       self->play();
     });
   }
@@ -305,7 +312,9 @@ int main(int argc, char** argv) {
                         {"answered", tally.latencies_ms.size()},
                         {"games_per_second", static_cast<double>(tally.latencies_ms.size()) / took},
                         {"p50_ms", percentile(tally.latencies_ms, 0.50)},
+                        {"p90_ms", percentile(tally.latencies_ms, 0.90)},
                         {"p99_ms", percentile(tally.latencies_ms, 0.99)},
+                        {"p999_ms", percentile(tally.latencies_ms, 0.999)},
                         {"max_ms", tally.latencies_ms.empty() ? 0 : tally.latencies_ms.back()},
                         {"broken_connections", tally.broken_connections},
                         {"unanswered", tally.unanswered.size()},

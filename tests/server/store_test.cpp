@@ -185,3 +185,33 @@ INSTANTIATE_TEST_SUITE_P(Databases, StoreTest,
                          [](const auto& info) { return server_test::kind_name(info.param); });
 
 }  // namespace
+
+// Two servers over one PostgreSQL: a batch that found no game under a key,
+// while another server's batch committed one there, fails whole at its
+// write, and the same batch again finds the other's row.
+TEST(StoreRace, ABatchThatRacedAnothersFailsWholeAndFindsItsRowWhenTriedAgain) {
+  const TestDatabase database(DatabaseKind::postgresql);
+  if (!database.available()) GTEST_SKIP() << "no test cluster (MIND_NUDGE_TEST_POSTGRES)";
+  const std::unique_ptr<server::Store> first = database.open();
+  const std::unique_ptr<server::Store> second = database.open();
+  const DrawnGame game = drawn_game(1, 7, 1);
+
+  first->begin_batch();
+  const server::GameKey key{game.player, game.game_key};
+  ASSERT_FALSE(first->find_games(std::span(&key, 1))[0]);
+  const CommitOutcome theirs = server::commit_batch(*second, std::vector{game})[0];
+  ASSERT_EQ(theirs.answer, CommitAnswer::committed);
+  server::BatchWrites writes;
+  writes.head = first->lock_head();
+  server::GameRow row = theirs.row;
+  row.seed = clock_random::seed_text(drawn_game(1, 7, 2).seed);
+  row.number = writes.head.counts.games + 1;
+  writes.games.push_back({row, game.game_key, 0});
+  EXPECT_THROW(first->write_batch(writes), server::StoreConflict);
+  first->abandon_batch();
+
+  const CommitOutcome again = server::commit_batch(*first, std::vector{drawn_game(1, 7, 3)})[0];
+  EXPECT_EQ(again.answer, CommitAnswer::sent_before);
+  EXPECT_EQ(server::csv_line(again.row), server::csv_line(theirs.row));
+  EXPECT_EQ(first->head().counts.games, 1);
+}

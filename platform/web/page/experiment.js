@@ -1,5 +1,5 @@
 // The shared experiment in the page: when the server that serves the page is
-// mind-nudge-server (its /api/experiment says so), the page says "shared
+// mind-nudge-server (it marks the page's head), the page says "shared
 // experiment" beside the hint, declares sessions of 10 games back to back
 // (to the running game, as the record panel's offer does, and to the
 // server), and the game asks the server for each declared game's seed at its
@@ -22,10 +22,8 @@
   let server = null;        // the server's session, once declared: { id, shift }
   let declaredFor = null;   // the running game's session it was declared for: { length, first }
   const waiting = [];       // the bodies of games sent whose answers never came
-  const detected = fetch('api/experiment', { cache: 'no-store' })
-    .then((answer) => (answer.ok ? answer.json() : null))
-    .then((about) => about !== null && about.experiment === 'mind-nudge')
-    .catch(() => false);
+  const detected =
+    Promise.resolve(document.querySelector('meta[name="mind-nudge-experiment"]') !== null);
 
   function say(text) {
     status.textContent = text ? ` \u00b7 ${text}` : '';
