@@ -54,6 +54,19 @@ std::optional<DrawnGame> drawn_walk() {
   return game;
 }
 
+// A session's id: 128 of the kernel's random bits, in hexadecimal.
+std::optional<std::string> random_id() {
+  uint8_t bytes[16];
+  if (!platform::read_kernel_random(bytes, sizeof bytes)) return std::nullopt;
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string id;
+  for (const uint8_t byte : bytes) {
+    id += digits[byte >> 4];
+    id += digits[byte & 15];
+  }
+  return id;
+}
+
 Response answer_of(const CommitOutcome& outcome, const DrawnGame& game) {
   switch (outcome.answer) {
     case CommitAnswer::committed:
@@ -82,16 +95,14 @@ void declare_session(ServerContext& context, const Request& request, std::string
   const std::string player = player_hash(read.asked.player_id);
   if (std::optional<Response> refusal = refused_by_limits(context, player, address))
     return respond(std::move(*refusal));
-  clock_random::WalkSeed id_bytes;
-  if (!platform::read_kernel_random(id_bytes.bytes.data(), 16))
-    return respond(unavailable("the system gives no random bytes"));
-  const std::string session = clock_random::seed_text(id_bytes).substr(0, 32);
+  const std::optional<std::string> session = random_id();
+  if (!session) return respond(unavailable("the system gives no random bytes"));
   try {
-    context.store.declare_session(session, player, read.asked.games, utc_time_now());
+    context.store.declare_session(*session, player, read.asked.games, utc_time_now());
   } catch (const StoreUnavailable&) {
     return respond(unavailable("the database cannot take the session now"));
   }
-  respond(json_response(201, session_answer(session, read.asked.games)));
+  respond(json_response(201, session_answer(*session, read.asked.games)));
 }
 
 void play_game(ServerContext& context, const Request& request, std::string_view address,

@@ -38,9 +38,12 @@ std::string trimmed(std::string text) {
 class PostgresConnection : public SqlConnection {
  public:
   explicit PostgresConnection(const std::string& url) {
-    // The URL's own settings come after these defaults and win.
-    const char* keywords[] = {"connect_timeout", "application_name", "dbname", nullptr};
-    const char* values[] = {"5", "mind-nudge-server", url.c_str(), nullptr};
+    // The URL's own settings come after these defaults and win. Each
+    // statement is planned for its values: a plan made once for any array of
+    // keys would scan the whole log for a batch's few games once it is large.
+    const char* keywords[] = {"connect_timeout", "application_name", "options", "dbname", nullptr};
+    const char* values[] = {"5", "mind-nudge-server", "-c plan_cache_mode=force_custom_plan",
+                            url.c_str(), nullptr};
     connection_ = PQconnectdbParams(keywords, values, 1);
     if (PQstatus(connection_) != CONNECTION_OK) {
       const std::string reason = connection_ ? PQerrorMessage(connection_) : "out of memory";
