@@ -52,11 +52,11 @@ uint32_t reseed_word(int64_t tick) {
 // whether it ends as the line says.
 bool floor_follows(const record::GameLine& line, platform::Framebuffer& picture) {
   const int64_t count_a_tick = int64_t{line.pace} * platform::timer_divisor;
-  int64_t tick = line.start_tick;
-  int64_t count = line.start_phase;
+  int64_t tick = line.clock.start.tick;
+  int64_t count = line.clock.start.phase;
   uint32_t word = reseed_word(tick);
-  uint32_t seed = static_cast<uint32_t>(line.seed_low);
-  const std::vector<record::ClockReread>& rereads = line.rereads;
+  uint32_t seed = static_cast<uint32_t>(line.clock.seed_low);
+  const std::vector<clock_random::WalkClockReread>& rereads = line.clock.rereads;
   size_t next_reread = 0;
   int64_t reread_step = rereads.empty() ? INT64_MAX : rereads[0].step;
   int position = 0;
@@ -75,8 +75,8 @@ bool floor_follows(const record::GameLine& line, platform::Framebuffer& picture)
       word = reseed_word(tick);
     }
     if (step == reread_step) {
-      tick = rereads[next_reread].tick;
-      count = rereads[next_reread].phase;
+      tick = rereads[next_reread].read.tick;
+      count = rereads[next_reread].read.phase;
       word = reseed_word(tick);
       reread_step = ++next_reread < rereads.size() ? rereads[next_reread].step : INT64_MAX;
     }
@@ -111,11 +111,11 @@ void make_games(int count) {
   std::mt19937_64 random(1);
   for (int tries = 0; static_cast<int>(games.size()) < count && tries < 10 * count; ++tries) {
     record::GameLine line;
-    line.replayable = true;
+    line.clock.replayable = true;
     line.pace = 9'000;
-    line.start_tick = static_cast<int64_t>(random() % clock_random::ticks_a_day);
-    line.start_phase = static_cast<int64_t>(random() % (uint64_t{9'000} * 65'536));
-    line.seed_low = static_cast<int>(random() % 256);
+    line.clock.start.tick = static_cast<int64_t>(random() % clock_random::ticks_a_day);
+    line.clock.start.phase = static_cast<int64_t>(random() % (uint64_t{9'000} * 65'536));
+    line.clock.seed_low = static_cast<int>(random() % 256);
     line.chosen = random() % 2 == 0 ? record::Direction::up : record::Direction::down;
     line.steps = 10'000'000;  // the longest walk taken
     line.walk_milliseconds = line.steps * 1000 / line.pace + 1;
@@ -136,7 +136,7 @@ bool read_games(const std::string& path) {
     return false;
   }
   for (const record::GameLine& line : read.games)
-    if (line.replayable) games.push_back(line);
+    if (line.clock.replayable) games.push_back(line);
   return true;
 }
 

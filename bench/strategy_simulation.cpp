@@ -38,7 +38,7 @@
 
 #include "game/declared_game.h"
 #include "game/game.h"
-#include "game/game_state.h"
+#include "game/game_variables.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "services/clock_random/pace.h"

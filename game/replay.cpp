@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "game/game.h"
-#include "game/game_state.h"
+#include "game/game_variables.h"
 #include "game/screens.h"
 #include "game/walk.h"
 #include "platform/platform.h"

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "game/code_sites.h"
-#include "game/game_state.h"
 #include "game/game_texts.h"
+#include "game/game_variables.h"
 #include "game/statement_checkpoint.h"
 #include "platform/platform.h"
 #include "services/clock_random/clock_random.h"
@@ -15,6 +15,7 @@
 #include "services/lifecycle/lifecycle.h"
 #include "services/record/record.h"
 #include "services/screen/screen.h"
+#include "services/stops/stops.h"
 
 namespace game {
 namespace {
@@ -106,7 +107,7 @@ void show_status(GameVariables& v) {
 
 bool walk_step() {
   GameVariables& v = variables();
-  clock_random::wait_for_step(lifecycle::stop_pending);
+  clock_random::wait_for_step(stops::stop_pending);
   statement_checkpoint(site::clear_step_direction);
   v.step_direction = 0.0f;
   draw_direction(v);

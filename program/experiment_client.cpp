@@ -7,7 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "program/http_post.h"
+#include "platform/http_post.h"
 
 namespace program {
 namespace {
@@ -20,7 +20,7 @@ constexpr int tries = 3;
 
 std::string base_url;
 std::string player_id;
-PostJson post = post_json;
+PostJson post = platform::post_json;
 // The games sent whose answers never came, to send again first.
 struct WaitingGame {
   std::string body;
@@ -106,7 +106,7 @@ std::optional<ExperimentGame> game_of(const std::string& body) {
   return game;
 }
 
-std::string error_of(const HttpAnswer& answer) {
+std::string error_of(const platform::HttpAnswer& answer) {
   const json body = json::parse(answer.body, nullptr, false);
   if (!body.is_discarded() && body.is_object() && body.contains("error") &&
       body["error"].is_string())
@@ -116,8 +116,8 @@ std::string error_of(const HttpAnswer& answer) {
 
 // Sends a game's body until an answer comes, `tries` times at most, a
 // second apart while the server is away or busy.
-HttpAnswer send_game(const std::string& body) {
-  HttpAnswer answer;
+platform::HttpAnswer send_game(const std::string& body) {
+  platform::HttpAnswer answer;
   for (int attempt = 0; attempt < tries; ++attempt) {
     if (attempt > 0) std::this_thread::sleep_for(std::chrono::seconds(1));
     answer = post(base_url + "/api/games", body, request_seconds);
@@ -144,7 +144,7 @@ std::optional<std::string> declare_experiment_session(int games, std::string& wh
     why_not = "the machine gives no random bytes for a player id";
     return std::nullopt;
   }
-  HttpAnswer answer;
+  platform::HttpAnswer answer;
   for (int attempt = 0; attempt < attempts; ++attempt) {
     if (attempt > 0) std::this_thread::sleep_for(std::chrono::seconds(1));
     answer = post(base_url + "/api/sessions", json{{"player", player}, {"games", games}}.dump(),
@@ -177,7 +177,7 @@ ExperimentPlayed play_experiment_game(bool chose_up, const std::string& session,
     asked["place"] = place;
   }
   const std::string body = asked.dump();
-  const HttpAnswer answer = send_game(body);
+  const platform::HttpAnswer answer = send_game(body);
   if (answer.status == 200) {
     played.game = game_of(answer.body);
     if (!played.game) played.why_not = "the server's answer is not a game";
@@ -193,7 +193,7 @@ ExperimentPlayed play_experiment_game(bool chose_up, const std::string& session,
 std::vector<LateGame> ask_for_late_games() {
   std::vector<LateGame> late;
   while (!waiting_games.empty()) {
-    const HttpAnswer answer =
+    const platform::HttpAnswer answer =
         post(base_url + "/api/games", waiting_games.front().body, request_seconds);
     if (answer.status == 0) break;  // still away: the rest wait with it
     if (answer.status == 200) {

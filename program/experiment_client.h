@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "program/http_post.h"
+#include "platform/http_post.h"
 #include "services/clock_random/seeded_draws.h"
 
 namespace program {
@@ -60,7 +60,7 @@ struct LateGame {
 std::vector<LateGame> ask_for_late_games();
 
 // Replaces the requests' transport (tests).
-using PostJson = HttpAnswer (*)(const std::string& url, const std::string& body, int seconds);
+using PostJson = platform::HttpAnswer (*)(const std::string& url, const std::string& body, int seconds);
 void set_experiment_transport(PostJson post);
 
 // Forgets the player id and any game waiting (tests).

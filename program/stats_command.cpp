@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "platform/files.h"
+#include "program/record_choice.h"
 #include "services/record/chart.h"
-#include "services/record/record.h"
 #include "services/record/record_tally.h"
 #include "services/record/summary.h"
 
@@ -32,26 +32,6 @@ int draw_chart(const record::RecordTally& tally, const std::string& record_path,
 }
 
 }  // namespace
-
-void choose_record(const CommandLine& command_line) {
-  switch (command_line.record) {
-    case RecordChoice::default_file:
-      record::keep_in_default_file();
-      break;
-    case RecordChoice::named_file:
-      record::keep_in(command_line.record_file);
-      break;
-    case RecordChoice::none:
-      record::keep_nowhere();
-      break;
-  }
-}
-
-record::PlaceFound named_record(const CommandLine& command_line) {
-  return command_line.record == RecordChoice::named_file
-             ? record::PlaceFound{command_line.record_file, {}}
-             : record::default_record_file();
-}
 
 int print_stats(const CommandLine& command_line) {
   const record::PlaceFound place = named_record(command_line);

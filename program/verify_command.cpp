@@ -8,9 +8,10 @@
 
 #include "game/replay.h"
 #include "platform/headless/headless.h"
+#include "program/record_choice.h"
+#include "program/replay_command.h"
 #include "program/replay_jobs.h"
 #include "program/seeded_check.h"
-#include "program/stats_command.h"
 #include "services/lifecycle/lifecycle.h"
 #include "services/record/chance_words.h"
 #include "services/record/record.h"
@@ -19,41 +20,6 @@
 
 namespace program {
 namespace {
-
-// The record the command line names, read; nullopt after a message on
-// standard error when it cannot be.
-std::optional<record::RecordRead> read_named_record(const CommandLine& command_line) {
-  const record::PlaceFound place = named_record(command_line);
-  if (place.path.empty()) {
-    std::fprintf(stderr, "mind-nudge: no record to read: %s\n", place.error.c_str());
-    return std::nullopt;
-  }
-  record::RecordRead read = record::read_record(place.path);
-  if (read.status == record::ReadStatus::unreadable) {
-    std::fprintf(stderr, "mind-nudge: cannot read the record %s: %s\n", place.path.c_str(),
-                 read.error.c_str());
-    return std::nullopt;
-  }
-  if (read.status == record::ReadStatus::missing) {
-    std::fprintf(stderr, "mind-nudge: there is no record at %s\n", place.path.c_str());
-    return std::nullopt;
-  }
-  return read;
-}
-
-// Why no real walk could have done what the line says, for a line beyond a
-// walk's reach (game::walk_reach).
-std::string beyond_reach_text(const record::GameLine& line, game::Reach reach) {
-  char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%lld.%03lld",
-                static_cast<long long>(line.walk_milliseconds / 1000),
-                static_cast<long long>(line.walk_milliseconds % 1000));
-  if (reach == game::Reach::too_many_steps)
-    return "no walk of " + std::string(seconds) + " s at " + record::grouped(line.pace) +
-           " steps a second takes " + record::grouped(line.steps) + " steps";
-  return "no walk of " + std::string(seconds) + " s reads its clock afresh " +
-         record::grouped(static_cast<int64_t>(line.clock.rereads.size())) + " times";
-}
 
 // How the replay of game `number` went against its line.
 std::string mismatch_text(int64_t number, const record::GameLine& line,
@@ -70,17 +36,6 @@ std::string mismatch_text(int64_t number, const record::GameLine& line,
          record::verdict_text(replayed.won) + " in " + record::grouped(replayed.steps) + " steps";
 }
 
-// Why a game cannot be replayed, or nullptr when it can.
-const char* unreplayable_reason(const record::GameLine& line) {
-  if (line.clock.replayable) return nullptr;
-  if (line.source == record::RandomSource::seeded)
-    return "its walk was drawn from its seed (--verify checks it from the seed)";
-  if (line.pace == 0) return "it was played unpaced";
-  if (line.source == record::RandomSource::kernel)
-    return "its directions came from the kernel's random bytes";
-  return "its line holds no replay data";
-}
-
 // Replays every `jobs`th game from game `job` on the headless backend.
 std::vector<Mismatch> replay_share(const std::vector<record::GameLine>& games, size_t job,
                                    size_t jobs, GameReplayed game_replayed) {
@@ -92,7 +47,11 @@ std::vector<Mismatch> replay_share(const std::vector<record::GameLine>& games, s
     const record::GameLine& line = games[i];
     if (!line.clock.replayable) continue;
     const game::ReplayedWalk replayed = game::replay_unseen(line);
-    if (!game::follows(line, replayed))
+    // A line quicker than its steps is named by the record's checks already
+    // (check_record's bound is the tighter): counted here, listed once.
+    if (replayed.reach == game::Reach::too_many_steps)
+      mismatches.push_back({i, ""});
+    else if (!game::follows(line, replayed))
       mismatches.push_back({i, mismatch_text(static_cast<int64_t>(i) + 1, line, replayed)});
     game_replayed();
   }
@@ -150,7 +109,8 @@ int verify_record(const CommandLine& command_line) {
   std::vector<record::Finding> findings = checks.findings;
   mismatches->insert(mismatches->end(), seed_mismatches.begin(), seed_mismatches.end());
   for (const Mismatch& mismatch : *mismatches)
-    findings.push_back({read->game_line_numbers[mismatch.index], mismatch.text});
+    if (!mismatch.text.empty())
+      findings.push_back({read->game_line_numbers[mismatch.index], mismatch.text});
   std::stable_sort(
       findings.begin(), findings.end(),
       [](const record::Finding& a, const record::Finding& b) { return a.line < b.line; });
@@ -159,31 +119,6 @@ int verify_record(const CommandLine& command_line) {
   std::printf("%s\n", summary_line(checked, not_following, unverifiable, checks).c_str());
   std::printf("The line is what its walk gives; this does not show that the game was played.\n");
   return findings.empty() ? 0 : 1;
-}
-
-std::optional<record::GameLine> game_to_replay(const CommandLine& command_line) {
-  const std::optional<record::RecordRead> read = read_named_record(command_line);
-  if (!read) return std::nullopt;
-  const int64_t number = command_line.replay_game;
-  const auto games = static_cast<int64_t>(read->games.size());
-  if (number > games) {
-    std::fprintf(stderr, "mind-nudge: there is no game %s: the record holds %s\n",
-                 record::grouped(number).c_str(),
-                 games == 1 ? "1 game" : (record::grouped(games) + " games").c_str());
-    return std::nullopt;
-  }
-  const record::GameLine& line = read->games[static_cast<size_t>(number - 1)];
-  if (const char* reason = unreplayable_reason(line)) {
-    std::fprintf(stderr, "mind-nudge: game %s cannot be replayed: %s\n",
-                 record::grouped(number).c_str(), reason);
-    return std::nullopt;
-  }
-  if (const game::Reach reach = game::walk_reach(line); reach != game::Reach::within) {
-    std::fprintf(stderr, "mind-nudge: game %s cannot be replayed: %s\n",
-                 record::grouped(number).c_str(), beyond_reach_text(line, reach).c_str());
-    return std::nullopt;
-  }
-  return line;
 }
 
 }  // namespace program

@@ -25,7 +25,6 @@ struct Progress {
   Clock::time_point start;
   Clock::time_point shown_at;
   size_t shown_length = 0;  // of the line on the terminal; 0 while none is
-  int64_t replayed_here = 0;
 };
 
 Progress progress;
@@ -33,7 +32,7 @@ Progress progress;
 }  // namespace
 
 void begin_progress(int64_t games) {
-  progress = Progress{isatty(fileno(stderr)) == 1, games, Clock::now(), {}, 0, 0};
+  progress = Progress{isatty(fileno(stderr)) == 1, games, Clock::now(), {}, 0};
 }
 
 void show_progress(int64_t done) {
@@ -48,10 +47,6 @@ void show_progress(int64_t done) {
   std::fflush(stderr);
   progress.shown_at = now;
   progress.shown_length = std::max(progress.shown_length, line.size());
-}
-
-void count_one_replayed() {
-  show_progress(++progress.replayed_here);
 }
 
 void end_progress() {

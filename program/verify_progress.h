@@ -12,8 +12,6 @@ namespace program {
 void begin_progress(int64_t games);
 // `done` of them are replayed.
 void show_progress(int64_t done);
-// One more of them is replayed (the replays of this process).
-void count_one_replayed();
 // The replays are over: the line, if shown, is cleared.
 void end_progress();
 

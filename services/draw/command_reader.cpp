@@ -4,7 +4,7 @@ namespace draw {
 
 namespace {
 
-using lifecycle::ErrorCode;
+using stops::ErrorCode;
 
 // A number whose fifth digit is followed by more text fails.
 constexpr int max_digits_before_more_text = 4;

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "services/lifecycle/fatal_error.h"
 #include "services/screen/screen.h"
+#include "services/stops/stops.h"
 
 namespace draw {
 
@@ -18,11 +18,11 @@ struct CommandReader {
   screen::Text text;
   size_t position = 0;
   bool failed = false;
-  lifecycle::ErrorCode failure = lifecycle::ErrorCode::illegal_function_call;
+  stops::ErrorCode failure = stops::ErrorCode::illegal_function_call;
 };
 
 // Notes that the string fails here (the first failure counts).
-void fail(CommandReader& reader, lifecycle::ErrorCode code);
+void fail(CommandReader& reader, stops::ErrorCode code);
 
 // The next character after spaces and TABs, a to z turned into capitals, or
 // end_of_text.

@@ -6,13 +6,13 @@
 #include "services/draw/draw.h"
 #include "services/draw/fill.h"
 #include "services/draw/moves.h"
-#include "services/lifecycle/fatal_error.h"
+#include "services/stops/stops.h"
 
 namespace draw {
 
 namespace {
 
-using lifecycle::ErrorCode;
+using stops::ErrorCode;
 
 constexpr int max_turn_degrees = 360;
 constexpr int quarter_turns = 4;
@@ -153,7 +153,7 @@ void run_op(const DrawOp& op) {
       screen::state().drawing_colour = drawing_colour_of(op.a);
       return;
     case DrawOp::fail:
-      lifecycle::raise_fatal_error(static_cast<ErrorCode>(op.a));
+      stops::raise_fatal_error(static_cast<ErrorCode>(op.a));
   }
 }
 
@@ -177,7 +177,7 @@ DrawProgram read_draw_commands(screen::Text commands) {
 
 void run_draw_program(const DrawProgram& program) {
   screen::mark_screen_used();
-  if (screen::in_text_mode()) lifecycle::raise_fatal_error(ErrorCode::illegal_function_call);
+  if (screen::in_text_mode()) stops::raise_fatal_error(ErrorCode::illegal_function_call);
   settings().skip_draw = false;
   settings().keep_pen = false;
   for (const DrawOp& op : program.ops) run_op(op);

@@ -1,7 +1,7 @@
 #pragma once
 // The drawing command language: a pen-plotter language of one-letter commands
 // with decimal arguments, drawn with the pen, colour and clip rectangle of the
-// screen service.
+// screen service, and with the settings it keeps beside the pen.
 
 #include <cstdint>
 #include <vector>
@@ -10,27 +10,12 @@
 
 namespace draw {
 
-// The drawing state that lasts from one command string to the next, beside the
-// pen and the colour that the screen service keeps.
-struct DrawSettings {
-  uint8_t scale = 0;     // 0: distances unchanged; 1 to 255: n moves trunc(n * scale / 4)
-  bool rotated = false;  // "TA" or "A" was given: moves are turned by the factors
-  float rot_cos = 0;     // the three rotation factors; all 0 while no rotation is set
-  float rot_x_from_y = 0;
-  float rot_y_from_x = 0;
-  bool skip_draw = false;  // "B" pending: the next move does not draw
-  bool keep_pen = false;   // "N" pending: the next move leaves the pen where it was
-};
-
-// The one drawing settings record of the program.
-extern DrawSettings the_settings;
+// The drawing settings record of the program, which the screen service keeps
+// with the pen.
+using screen::DrawSettings;
 inline DrawSettings& settings() {
-  return the_settings;
+  return screen::state().draw_settings;
 }
-
-// Puts scale, rotation and the pending prefixes back to their initial values;
-// called by the screen service wherever it puts the pen at the centre.
-void reset_draw_settings();
 
 // Carries out a command string from the left. A failing command ends the
 // program with "Illegal function call" or "Overflow", after the commands
@@ -50,7 +35,7 @@ struct DrawOp {
     skip_draw,      // "B"
     keep_pen,       // "N"
     colour,         // a: the colour as given
-    fail,           // a: the lifecycle::ErrorCode the string fails with
+    fail,           // a: the stops::ErrorCode the string fails with
   };
   Kind kind;
   int16_t a;

@@ -5,7 +5,7 @@
 
 #include "services/draw/draw.h"
 #include "services/draw/raster.h"
-#include "services/lifecycle/fatal_error.h"
+#include "services/stops/stops.h"
 
 namespace draw {
 
@@ -35,7 +35,7 @@ int significant_bits(int64_t value) {
 // divisor could give one that does not fit.
 void check_quotient_fits(int64_t dividend, int64_t divisor) {
   if (significant_bits(dividend) > significant_bits(divisor) + 14)
-    lifecycle::raise_fatal_error(lifecycle::ErrorCode::overflow);
+    stops::raise_fatal_error(stops::ErrorCode::overflow);
 }
 
 // n / d to the nearest integer, halves away from zero.

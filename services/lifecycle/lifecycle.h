@@ -1,6 +1,7 @@
 #pragma once
 // The life of the process around the game: start, line checkpoints, the
-// keyboard watch's break and hold, and the common end.
+// keyboard watch's break and hold, and the common end. The stops that every
+// service may raise are declared below the services, in stops.h.
 
 #include <cstdint>
 #include <span>
@@ -36,20 +37,6 @@ inline void line_checkpoint() {
     check_after_wake();
 }
 
-// Returns if no break is pending; while the program is held it stays here.
-// Also ends the program at once when its end was requested (window closed).
-void check_break();
-
-// Ends the program at once, through the common end with exit code 0 and no
-// key wait, when its end was requested (window closed, SIGTERM).
-void check_quit();
-
-// Whether a break, a hold or the end is waiting for the next checkpoint.
-bool stop_pending();
-
-// The user-break stop: "*Break*" and the common end.
-[[noreturn]] void stop_on_break();
-
 // The normal end of the program.
 [[noreturn]] void end_program();
 
@@ -60,7 +47,8 @@ inline void set_code_site(uint16_t offset) {
   current_code_site = offset;
 }
 
-// Puts every service in the state it has when the program starts (tests).
+// Puts every service in the state it has when the program starts: the start
+// does it first, and so do a test and --verify before each run of their own.
 void reset_services();
 
 }  // namespace lifecycle

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "game/game_state.h"
+#include "game/game_variables.h"
 #include "game/walk_outcome.h"
 #include "platform/backend.h"
 #include "services/clock_random/clock_random.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "game/game_state.h"
 #include "game/game_texts.h"
+#include "game/game_variables.h"
 #include "platform/pc_timer.h"
 #include "platform/platform.h"
 #include "services/clock_random/clock_random.h"

@@ -15,6 +15,7 @@
 
 #include "game/game.h"
 #include "platform/platform.h"
+#include "program/replay_command.h"
 #include "program/replay_title.h"
 #include "services/clock_random/pace.h"
 #include "services/record/record.h"
@@ -240,7 +241,7 @@ TEST_F(Verify, EditsThatLeaveATraceAreNamed) {
          return lines;
        },
        "line 7: its ",
-       "12 games checked, 12 follow; 0 unverifiable; 1 start unlike its line's time."},
+       "12 games checked, 1 does not follow; 0 unverifiable; 1 start unlike its line's time."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -345,11 +346,22 @@ TEST_F(Verify, UnverifiableAndDamagedLines) {
 TEST_F(Verify, ALineBeyondAWalksReachIsFlaggedUnreplayed) {
   struct Case {
     const char* walk_seconds;
-    const char* flagged;
+    bool names_game;     // the listing names the game and its time after the line's number
+    const char* listed;  // what --verify says of the line
+    const char* summary;
+    const char* flagged;  // why --replay refuses it
   };
   const Case cases[] = {
-      {"1.000", "no walk of 1.000 s at 1,000,000 steps a second takes 50,050,000 steps"},
-      {"60.000", "no walk of 60.000 s reads its clock afresh 1,000 times"},
+      {"1.000", false,
+       "its 50,050,000 steps at 1,000,000 a second take 50.047 s at least, but its line says "
+       "1.000 s",
+       "13 games checked, 1 does not follow; 0 unverifiable; 1 start unlike its line's time.",
+       "no walk of 1.000 s at 1,000,000 steps a second takes 50,050,000 steps"},
+      {"60.000", true,
+       "recorded up, end 200, win in 50,050,000 steps; no walk of 60.000 s reads its clock "
+       "afresh 1,000 times",
+       "13 games checked, 1 does not follow; 0 unverifiable.",
+       "no walk of 60.000 s reads its clock afresh 1,000 times"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.walk_seconds);
@@ -359,12 +371,10 @@ TEST_F(Verify, ALineBeyondAWalksReachIsFlaggedUnreplayed) {
     const Verified verified = verify(directory->path() + "/handmade.csv");
     EXPECT_EQ(verified.code, 1);
     const std::vector<std::string> out = lines_of(verified.out);
-    ASSERT_EQ(out.size(), 2u) << verified.out;
-    EXPECT_EQ(out[0],
-              "game 13 (2026-12-24 09:30:05): recorded up, end 200, win in 50,050,000 "
-              "steps; " +
-                  std::string(c.flagged));
-    EXPECT_EQ(out[1], "13 games checked, 1 does not follow; 0 unverifiable.");
+    ASSERT_EQ(out.size(), 3u) << verified.out;
+    const std::string game = "game 13 (" + program_test::long_walk_time(c.walk_seconds) + "): ";
+    EXPECT_EQ(out[0], "line 14: " + (c.names_game ? game : "") + c.listed);
+    EXPECT_EQ(out[1], c.summary);
 
     program::CommandLine command_line;
     command_line.record = program::RecordChoice::named_file;

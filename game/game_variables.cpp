@@ -1,4 +1,4 @@
-#include "game/game_state.h"
+#include "game/game_variables.h"
 
 namespace game {
 namespace {

@@ -1,6 +1,6 @@
 // The experiment's requests with WinHTTP, the system's own HTTP client: one
 // session kept for the run, a connection and request for each call.
-#include "program/http_post.h"
+#include "platform/http_post.h"
 
 #include <windows.h>
 #include <winhttp.h>
@@ -8,7 +8,7 @@
 #include <memory>
 #include <mutex>
 
-namespace program {
+namespace platform {
 namespace {
 
 std::wstring wide(const std::string& text) {
@@ -110,4 +110,4 @@ HttpAnswer post_json(const std::string& url, const std::string& body, int second
   return answer;
 }
 
-}  // namespace program
+}  // namespace platform

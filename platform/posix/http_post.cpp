@@ -1,12 +1,12 @@
 // The experiment's requests with libcurl: one handle kept for the run, so
 // its connection to the server is kept alive from game to game.
-#include "program/http_post.h"
+#include "platform/http_post.h"
 
 #include <curl/curl.h>
 
 #include <mutex>
 
-namespace program {
+namespace platform {
 namespace {
 
 size_t take_bytes(char* bytes, size_t size, size_t count, void* into) {
@@ -63,4 +63,4 @@ HttpAnswer post_json(const std::string& url, const std::string& body, int second
   return answer;
 }
 
-}  // namespace program
+}  // namespace platform

@@ -1,12 +1,12 @@
 #pragma once
 // One JSON request to a server, as the shared experiment's client sends it:
 // libcurl on Linux (posix/http_post.cpp), WinHTTP on Windows
-// (win32/http_post.cpp). Redirects are not followed; https checks the
+// (windows/http_post.cpp). Redirects are not followed; https checks the
 // server's certificate.
 
 #include <string>
 
-namespace program {
+namespace platform {
 
 struct HttpAnswer {
   int status = 0;     // the HTTP status; 0 when no answer came
@@ -18,4 +18,4 @@ struct HttpAnswer {
 // POSTs `body` (application/json) to `url`, waiting at most `seconds` in all.
 HttpAnswer post_json(const std::string& url, const std::string& body, int seconds);
 
-}  // namespace program
+}  // namespace platform
