@@ -86,6 +86,12 @@ void scale_rows(const Picture& picture, const std::vector<uint8_t>& changed, boo
                 ScaledPicture& scaled, std::vector<uint8_t>& changed_target) {
   changed_target.assign(static_cast<size_t>(scaled.height), 0);
   if (picture.width != scaled.source_width || picture.height != scaled.source_height) return;
+  // The start-up text screen has no pixels to sample: it is black.
+  if (picture.pixels.empty()) {
+    std::fill(scaled.pixels.begin(), scaled.pixels.end(), 0);
+    changed_target.assign(static_cast<size_t>(scaled.height), 1);
+    return;
+  }
   std::array<uint32_t, 16> colours{};
   for (size_t i = 0; i < colours.size(); ++i) colours[i] = rgb_from_rgb6(picture.palette[i]);
   for (int y = 0; y < scaled.height; ++y) {

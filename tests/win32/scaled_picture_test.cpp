@@ -90,6 +90,15 @@ TEST(ScaledPicture, OnlyTheRowsOverAChangedRowAreScaledAgain) {
   EXPECT_EQ(at(out, 4, 4), 0u);
 }
 
+// Before the program's first screen mode the picture is the black start-up
+// text screen, 0 x 0: a window shown then (its title set at the start, say)
+// is black, nothing sampled from pixels that are not there.
+TEST(ScaledPicture, TheStartUpScreenOfNoPixelsIsBlack) {
+  const ScaledPicture start = scaled(Picture{}, 640, 480);
+  ASSERT_EQ(start.pixels.size(), 640u * 480u);
+  for (const uint32_t pixel : start.pixels) ASSERT_EQ(pixel, 0u);
+}
+
 TEST(ScaledPicture, AxisSamplesStayInsideTheSource) {
   for (int source : {1, 2, 200, 320, 480, 640}) {
     for (int target : {1, 3, 239, 480, 599, 1080, 1440}) {
