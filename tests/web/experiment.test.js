@@ -88,6 +88,12 @@ test('a game in the page served by the server is logged before its walk, and /re
       const kept = await game.page.evaluate(() => localStorage.getItem('mind-nudge.record'));
       assert.ok(kept.includes(`,${row[4]},chacha20-24`), 'the page keeps the server\'s seed in its record');
       assert.match(await status(), /Shared experiment$/);
+      // The player's own result in the shared experiment, in the record panel.
+      await game.page.click('#record-toggle');
+      const own = () => game.page.$eval('#experiment-result', (element) => element.textContent)
+        .catch(() => '');
+      const ownWords = await poll('the player\'s own result', own, (text) => text.includes('you won'), 10000);
+      assert.match(ownWords, new RegExp(`^In the shared experiment you won ${row[8] === 'win' ? 1 : 0} of 1;`));
 
       await game.page.goto(`${server.url}results`);
       const summary = () => game.page.$eval('#summary', (element) => element.textContent);
