@@ -106,6 +106,9 @@ uint64_t steady_nanoseconds() {
 void wait_until(uint32_t seen, uint64_t deadline) {
   current_backend->wait_until(seen, deadline);
 }
+uint64_t refresh_nanoseconds() {
+  return current_backend->refresh_nanoseconds();
+}
 
 bool random_bytes(uint8_t* into, size_t count) {
   return current_backend->random_bytes(into, count);

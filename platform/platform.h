@@ -88,6 +88,11 @@ uint64_t steady_nanoseconds();
 // reaches `deadline`, whichever comes first; never spins.
 void wait_until(uint32_t seen, uint64_t deadline);
 
+// The time between two pictures on the display, in nanoseconds: what a
+// picture that moves is shown at most once in. 60 a second when the display
+// does not say.
+uint64_t refresh_nanoseconds();
+
 // Fills `into` with `count` random bytes from the machine's own source (the
 // kernel's, the browser's); false when it gives none.
 [[nodiscard]] bool random_bytes(uint8_t* into, size_t count);

@@ -222,7 +222,7 @@ TEST(Walk, PacedWalkPaintsWhatItsReadingsPaintUnpaced) {
   EXPECT_EQ(run.steps, static_cast<uint64_t>(paced_steps));
   const uint64_t due = clock_random::step_offset(run.steps - 1, 9000);
   EXPECT_GE(run.last_step - run.start, due);
-  EXPECT_LT(run.last_step - run.start, due + 1'000'000);  // the last millisecond's batch
+  EXPECT_LT(run.last_step - run.start, due + run.batch);  // the last refresh's batch
   expect_only_marks_trace_and_text();
   platform::Picture paced;
   platform::framebuffer().copy_to(paced);
