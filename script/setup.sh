@@ -96,3 +96,27 @@ configure_build() {
     cmake -S . -B "$dir" -G Ninja "$@"
   fi
 }
+
+# The page's site as the server serves it (script/server, script/package),
+# once script/web has built it: build-web/site/ where the page's build makes
+# one, otherwise the page's own files (those its service worker keeps) copied
+# out of build-web/ into build-web/server-site/. Prints the folder.
+page_site() {
+  if [ -d build-web/site ]; then
+    echo "$PWD/build-web/site"
+    return 0
+  fi
+  python3 - <<'PYTHON'
+import json, os, re, shutil
+site = 'build-web'
+worker = open(os.path.join(site, 'service_worker.js'), encoding='utf-8').read()
+kept = json.loads(re.search(r'^const files = (.*);$', worker, re.M).group(1)) + ['service_worker.js']
+target = os.path.join(site, 'server-site')
+shutil.rmtree(target, ignore_errors=True)
+os.makedirs(target)
+for name in kept:
+    name = 'index.html' if name == './' else name
+    shutil.copy2(os.path.join(site, name), os.path.join(target, name))
+print(os.path.abspath(target))
+PYTHON
+}
