@@ -134,8 +134,9 @@ std::string declare_session(CommandLine& command_line, std::string_view value) {
 }
 // http:// or https://, a host, and no blank or control character.
 std::string set_experiment(CommandLine& command_line, std::string_view value) {
-  const size_t scheme =
-      value.starts_with("http://") ? 7 : value.starts_with("https://") ? 8 : std::string_view::npos;
+  const size_t scheme = value.starts_with("http://")    ? 7
+                        : value.starts_with("https://") ? 8
+                                                        : std::string_view::npos;
   const bool plain = std::none_of(value.begin(), value.end(),
                                   [](char c) { return static_cast<unsigned char>(c) <= ' '; });
   if (scheme == std::string_view::npos || value.size() == scheme || value[scheme] == '/' || !plain)

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/platform.h"
 #include "platform/http_post.h"
+#include "platform/platform.h"
 
 namespace program {
 namespace {

@@ -60,7 +60,8 @@ struct LateGame {
 std::vector<LateGame> ask_for_late_games();
 
 // Replaces the requests' transport (tests).
-using PostJson = platform::HttpAnswer (*)(const std::string& url, const std::string& body, int seconds);
+using PostJson = platform::HttpAnswer (*)(const std::string& url, const std::string& body,
+                                          int seconds);
 void set_experiment_transport(PostJson post);
 
 // Forgets the player id and any game waiting (tests).
