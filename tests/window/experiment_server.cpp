@@ -5,7 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <regex>
+#include <cstdlib>
 
 namespace window_test {
 namespace {
@@ -63,13 +63,16 @@ Server::Server(const std::string& folder) {
   setup.output = Stream::pipe;
   setup.arguments = {"--listen=127.0.0.1:0", "--database=sqlite:" + folder + "/games.sqlite"};
   run = std::make_unique<ProgramRun>(setup);
-  const std::regex serving(R"(serving http://127\.0\.0\.1:(\d+)/)");
-  std::smatch found;
+  // "mind-nudge-server: serving http://127.0.0.1:PORT/ with ..."
+  static constexpr std::string_view serving = "serving http://127.0.0.1:";
   wait_until(10000ms, [&] {
     const std::string& output = run->output();
-    return std::regex_search(output, found, serving);
+    const size_t at = output.find(serving);
+    if (at == std::string::npos || output.find('/', at + serving.size()) == std::string::npos)
+      return false;
+    port = std::atoi(output.c_str() + at + serving.size());
+    return true;
   });
-  if (!found.empty()) port = std::stoi(found[1]);
 }
 
 }  // namespace window_test

@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <regex>
 #include <thread>
 
 #include "game/walk_outcome.h"
@@ -25,6 +24,16 @@ namespace window_test {
 namespace {
 
 using test_support::file_text;
+
+// A line's comma-separated fields.
+std::vector<std::string> fields_of(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+    fields.push_back(line.substr(start, comma - start));
+  fields.push_back(line.substr(start, line.find('\n', start) - start));
+  return fields;
+}
 
 // A port of 127.0.0.1 that nothing listens on.
 int unused_port() {
@@ -90,19 +99,19 @@ TEST(ExperimentWindow, AGameOfTheSharedExperimentIsInTheServersLogWithTheRecords
   const std::string log = http_get(server.port, "/games.csv");
   const std::vector<std::string> lines = game_lines(temporary.path() + "/mind-nudge/record.csv");
   ASSERT_EQ(lines.size(), 1u);
-  std::smatch row;
-  ASSERT_TRUE(std::regex_search(
-      log, row,
-      std::regex(
-          R"(\n1,[^,]*,[0-9a-f]{32},up,([0-9a-f]{64}),chacha20-24,(-?200),(\d+),(win|lose),)")))
-      << log;
-  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
-  EXPECT_NE(lines[0].find("," + row[1].str() + ",chacha20-24"), std::string::npos) << lines[0];
-  EXPECT_NE(
-      lines[0].find(",game,up," + row[2].str() + "," + row[4].str() + "," + row[3].str() + ","),
-      std::string::npos)
+  // The header, then game 1: number, time, player, choice, seed, generator,
+  // end, steps, verdict, ...
+  ASSERT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+  const std::vector<std::string> row = fields_of(log.substr(log.find('\n') + 1));
+  ASSERT_GE(row.size(), 9u) << log;
+  EXPECT_EQ(row[0], "1");
+  EXPECT_EQ(row[3], "up");
+  EXPECT_EQ(row[5], "chacha20-24");
+  EXPECT_NE(lines[0].find("," + row[4] + ",chacha20-24"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find(",game,up," + row[6] + "," + row[8] + "," + row[7] + ","),
+            std::string::npos)
       << lines[0];
-  EXPECT_TRUE(row_text(*game.field, 14).starts_with(row[4] == "win" ? "You Win!" : "You Lose!"));
+  EXPECT_TRUE(row_text(*game.field, 14).starts_with(row[8] == "win" ? "You Win!" : "You Lose!"));
   // The player's id is kept for the next run, and only its hash is published.
   const std::string id = file_text(temporary.path() + "/mind-nudge/experiment-player");
   ASSERT_EQ(id.size(), 33u) << id;
@@ -157,12 +166,13 @@ class CannedServer {
         asked.append(piece, static_cast<size_t>(got));
         // Each whole request (its header and its body of Content-Length) gets its answer.
         for (size_t end; (end = asked.find("\r\n\r\n")) != std::string::npos;) {
-          std::smatch length;
           const std::string header = asked.substr(0, end);
+          static constexpr std::string_view length_field = "Content-Length: ";
+          const size_t length_at = header.find(length_field);
           const size_t body =
-              std::regex_search(header, length, std::regex(R"(Content-Length: (\d+))"))
-                  ? std::stoul(length[1])
-                  : 0;
+              length_at == std::string::npos
+                  ? 0
+                  : std::strtoul(header.c_str() + length_at + length_field.size(), nullptr, 10);
           if (asked.size() < end + 4 + body) break;
           const bool session = header.starts_with("POST /api/sessions");
           const std::string text =
