@@ -111,7 +111,9 @@ class PostgresConnection : public SqlConnection {
     const auto found = names_.find(key);
     if (found != names_.end()) return found->second;
     std::string name = "s" + std::to_string(names_.size() + 1);
-    check(PQprepare(connection_, name.c_str(), key.c_str(), 0, nullptr));
+    PGresult* result = PQprepare(connection_, name.c_str(), key.c_str(), 0, nullptr);
+    check(result);
+    PQclear(result);
     return names_.emplace(key, std::move(name)).first->second;
   }
 
