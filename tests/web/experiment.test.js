@@ -84,7 +84,7 @@ test('a game in the page served by the server is logged before its walk, and /re
       assert.equal(row[3], 'down');
       await game.waitForFrame('replay', walkParts, 180000);
       // The trace may cross the text rows at column 59.
-      assert.ok((await game.text(14)).startsWith(row[8] === 'win' ? 'You Win! ' : 'You Lose! '));
+      assert.match(await game.text(14), new RegExp(`^You ${row[8] === 'win' ? 'Win' : 'Lose'}!( |$)`));
       const kept = await game.page.evaluate(() => localStorage.getItem('mind-nudge.record'));
       assert.ok(kept.includes(`,${row[4]},chacha20-24`), 'the page keeps the server\'s seed in its record');
       assert.match(await status(), /Shared experiment$/);
