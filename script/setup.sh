@@ -48,6 +48,15 @@ prepare_wine_prefix() {
   fi
 }
 
+# Keeps the prefix's Wine server up until the calling shell ends, so that the
+# many short test programs never start while it is going away (which fails
+# some of them at random on a busy machine). Debian's wineserver script asks
+# for no persistence of its own, hence the explicit -p.
+keep_wine_server_up() {
+  wineserver -p >/dev/null 2>&1 || true
+  trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+}
+
 # MIND_NUDGE_JOBS limits the parallel build and test jobs (default: every core).
 jobs=${MIND_NUDGE_JOBS:-$(nproc)}
 
