@@ -80,11 +80,12 @@ std::string direction_lines(const GameCounts& counts, const std::string& indent)
   const int64_t down_games = counts.games - counts.up_games;
   const int64_t down_wins = counts.wins - counts.up_wins;
   const double small = chance_of_a_small_figure(counts.up_games, down_games, small_figure);
-  std::string text = indent +
-                     "By chosen direction, exploratory only: guessing shows at least one of these "
-                     "three figures (all games, chosen up, chosen down) at " +
-                     percentage(small_figure) + " of tries or fewer " +
-                     (small > 0 ? "in " + percentage(small) + " of tries" : "never") + ".\n";
+  const std::string figures = " three figures (all games, chosen up, chosen down) at " +
+                              percentage(small_figure) + " of tries or fewer";
+  std::string text = indent + "By chosen direction, exploratory only: guessing " +
+                     (small > 0 ? "shows at least one of these" + figures + " in " +
+                                      percentage(small) + " of tries.\n"
+                                : "never shows any of these" + figures + " with so few games.\n");
   text += direction_line("Choosing up", counts.up_wins, counts.up_games, indent + "  ");
   return text + direction_line("Choosing down", down_wins, down_games, indent + "  ");
 }

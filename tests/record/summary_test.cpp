@@ -290,6 +290,16 @@ TEST(Summary, CurrentRunOfTheLastGamesKind) {
             std::string::npos);
 }
 
+// With so few games that no split can show a small figure, the directions'
+// line says so in a sentence, not with a dangling "never".
+TEST(Summary, DirectionsOfTooFewGamesForASmallFigure) {
+  EXPECT_NE(summary_of(declaration("a", 3) + session_games("UWDL", "a", 3))
+                .find("By chosen direction, exploratory only: guessing never shows any of these "
+                      "three figures (all games, chosen up, chosen down) at 5.0% of tries or fewer "
+                      "with so few games.\n"),
+            std::string::npos);
+}
+
 TEST(Summary, EmptyMissingAndUnreadableGames) {
   EXPECT_EQ(summary_of(""), "The record r:\nIt holds no games yet.\n");
   EXPECT_EQ(summary_of("x\n"),
