@@ -185,6 +185,10 @@
         askFrame(instance);
       },
       mnBell: bell,
+      // The shared experiment's answer to a declared game (experiment.js).
+      mnExperimentGame: (choseUp, place, length) =>
+        (window.mindNudgeExperiment ? window.mindNudgeExperiment.game(choseUp, place, length)
+                                    : Promise.resolve('local')),
       mnStoreRecordLine: (firstLine, line) => window.mindNudgeRecord.storeLine(firstLine, line),
       onAbort(what) {
         if (program === instance) showProblem(`Mind-Nudge stopped: ${what}`);
@@ -214,7 +218,10 @@
       return;
     }
     createMindNudge(instance)
-      .then(() => { instance.mnReady = true; })
+      .then(() => {
+        instance.mnReady = true;
+        window.dispatchEvent(new Event('mindnudgeready'));
+      })
       .catch((error) => showProblem(`Mind-Nudge could not start: ${error}`));
     screen.focus();
   }

@@ -12,7 +12,7 @@ import re
 import sys
 
 # The page's scripts that only a served page runs.
-served_only = {'offline.js'}
+served_only = {'offline.js', 'experiment.js'}
 
 
 def read(path, mode='r'):
