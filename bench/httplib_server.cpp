@@ -1,5 +1,5 @@
 // The server's own routes, database and committer served by cpp-httplib
-// instead of Boost.Beast, for the README's comparison of the two on the same
+// instead of Boost.Beast, for docs/server.md's comparison of the two on the same
 // load (bench/server_load.py --http-choice). cpp-httplib gives each
 // connection a thread of its pool for as long as it is kept alive, and each
 // request waits on that thread for its commit.

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The server's load measurements, as the README quotes them.
+"""The server's load measurements, as docs/server.md quotes them.
 
 Starts mind-nudge-server (SQLite, or PostgreSQL in a cluster of its own made
 by tests/server/postgres_cluster.sh; one process or several over one

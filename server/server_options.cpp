@@ -209,7 +209,7 @@ std::string server_usage_text() {
          "  --version                prints the version and exits\n"
          "\n"
          "Pages: / (the game), /results, /results.json, /results.svg, /games.csv.\n"
-         "The protocol: POST /api/sessions, POST /api/games (see the README).\n";
+         "The protocol: POST /api/sessions, POST /api/games (see docs/server.md).\n";
 }
 
 std::string server_version_text() {

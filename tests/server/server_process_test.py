@@ -4,7 +4,7 @@
 Each case starts the real server (and, for PostgreSQL, uses the test cluster
 of postgres_cluster.sh, a database of its own for each case), plays with
 build/server_load, and checks the log afterwards through /games.csv and
---check-games. Each prints its counts, which the README quotes:
+--check-games. Each prints its counts, which docs/server.md quotes:
 
   - four servers over one PostgreSQL: every answered game in the one log;
   - killed (-9) under load, started again: every answered game is in the log,

@@ -1,6 +1,6 @@
 // Key to pixel: how long a typed key takes to show in the window, from the
 // XTEST key event to the changed cell in a capture of the window. The figures
-// are printed for the README, not asserted: the machine's load decides them.
+// are printed for docs/measurements.md, not asserted: the machine's load decides them.
 
 #include <gtest/gtest.h>
 
