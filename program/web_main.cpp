@@ -1,7 +1,7 @@
 // The page's program entry: hands the game to the start, which runs on the
 // page's thread and yields to the browser at every wait. The page passes no
 // command line: the walk runs at its default pace, and the record is kept in
-// the browser's storage.
+// its default place, which in the page is the browser's storage.
 #include "game/game.h"
 #include "platform/web/web_backend.h"
 #include "services/clock_random/pace.h"
@@ -10,6 +10,6 @@
 
 int main() {
   clock_random::set_pace(clock_random::default_pace);
-  record::keep_in_platform_store();
+  record::keep_in_default_file();
   return platform::web::run([] { lifecycle::program_start(game::module()); });
 }

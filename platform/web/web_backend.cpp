@@ -49,10 +49,6 @@ EM_JS(int, page_random_bytes, (uint8_t* into, size_t count), {
   globalThis.crypto.getRandomValues(HEAPU8.subarray(into, into + count));
   return 1;
 });
-// 0 when the record's line is kept, 1 when the storage is full, 2 when it is refused.
-EM_JS(int, page_store_record_line, (const char* first_line, const char* line), {
-  return Module.mnStoreRecordLine(UTF8ToString(first_line), UTF8ToString(line));
-});
 EM_JS(int, page_local_milliseconds, (), {
   const now = new Date();
   return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 +
@@ -76,7 +72,6 @@ class WebBackend final : public Backend {
   TimeOfDay time_of_day() override;
   void bell() override { page_bell(); }
   void set_title(const std::string& title) override { page_set_title(title.c_str()); }
-  std::string append_to_record_store(std::string_view first_line, std::string_view line) override;
   bool stdin_is_console() override { return true; }
   bool stdout_is_console() override { return true; }
   bool stdout_is_terminal() override { return false; }
@@ -125,17 +120,6 @@ bool WebBackend::random_bytes(uint8_t* into, size_t count) {
   for (size_t done = 0; done < count; done += most_a_call)
     if (page_random_bytes(into + done, std::min(most_a_call, count - done)) == 0) return false;
   return true;
-}
-
-std::string WebBackend::append_to_record_store(std::string_view first_line, std::string_view line) {
-  switch (page_store_record_line(std::string(first_line).c_str(), std::string(line).c_str())) {
-    case 0:
-      return {};
-    case 1:
-      return "the browser's storage is full";
-    default:
-      return "the browser refuses the page its storage";
-  }
 }
 
 void WebBackend::deliver_due_ticks() {

@@ -11,7 +11,7 @@ const path = require('node:path');
 const zlib = require('node:zlib');
 const { serve, launch, sleep } = require('./support.js');
 
-const site = process.env.MIND_NUDGE_WEB_DIR || path.resolve(__dirname, '../../build-web');
+const site = process.env.MIND_NUDGE_WEB_DIR || path.resolve(__dirname, '../../build-web/site');
 const loads = 7;
 const keys = 20;
 

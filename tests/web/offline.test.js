@@ -16,7 +16,7 @@ const path = require('node:path');
 const { headlessFrames, serve, launch, openGame, poll } = require('./support.js');
 
 const root = path.resolve(__dirname, '../..');
-const site = process.env.MIND_NUDGE_WEB_DIR || path.join(root, 'build-web');
+const site = process.env.MIND_NUDGE_WEB_DIR || path.join(root, 'build-web/site');
 const program = process.env.MIND_NUDGE_PROGRAM || path.join(root, 'build/mind-nudge');
 const replayPrompt = 'Would you like to (P)lay again, or (Q)uit? ';
 const header = 'version,local_time,kind,chosen,end,verdict,steps,walk_seconds,pace,source,session,' +
@@ -170,8 +170,57 @@ test('after a rebuild the new files are served, and only the new build is kept',
   }
 });
 
+test('a page in play keeps its own build when a new one takes over, and its Play again starts the new one',
+  async () => {
+    const folder = copySite();
+    const server = await serve(folder);
+    try {
+      const game = await openGame(browser, server.url, frames);
+      await poll('the service worker to keep the page',
+                 () => game.page.evaluate(() => Boolean(navigator.serviceWorker.controller)), (found) => found,
+                 20000);
+      await reachPrompt(game);
+      await game.type('u');
+      const before = await game.page.evaluate(() => caches.keys());
+
+      // A new build whose program this page's script cannot run (an empty
+      // module, exporting nothing), and a style to tell its page by.
+      fs.writeFileSync(path.join(folder, 'mind-nudge.wasm'), Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]));
+      fs.appendFileSync(path.join(folder, 'page.css'), '\n#rebuilt { color: red; }\n');
+      restampWorker(folder);
+      // A second tab finds the new build, whose worker takes over both.
+      const other = await browser.newPage();
+      await other.goto(server.url);
+      await poll('the new build to take over', () => game.page.evaluate(() => caches.keys()),
+                 (names) => names.length === 1 && names[0] !== before[0], 20000);
+      await other.close();
+
+      // The page in play asks for none of the new files and plays on with its own.
+      const asked = [];
+      game.page.on('request', (request) => asked.push(new URL(request.url()).pathname));
+      await game.press('Enter');
+      await game.waitForText(15, (text) => text.startsWith(replayPrompt), 60000);
+      await openPanel(game);
+      await waitForSummary(game, /Games: 1,/);
+      await game.type('q');
+      await game.press('Enter');
+      await game.waitForEnd();
+      assert.deepEqual(asked, []);
+      assert.deepEqual(game.errors, []);
+
+      // Its Play again loads the new build.
+      await game.page.click('#again');
+      const rebuilt = () => game.page.evaluate(() => [...document.styleSheets].some(
+        (sheet) => [...sheet.cssRules].some((rule) => rule.selectorText === '#rebuilt'))).catch(() => false);
+      await poll('the new build\'s page', rebuilt, (found) => found, 20000);
+      await game.page.close();
+    } finally {
+      server.close();
+    }
+  });
+
 test('the page in one file opens from the disk and plays, with nothing else loaded', async () => {
-  const file = path.join(site, 'mind-nudge.html');
+  const file = path.join(root, 'build-web/mind-nudge.html');
   const requests = [];
   const game = await openGame(browser, `file://${file}`, frames, async (page) => {
     page.on('request', (request) => requests.push(request.url()));
@@ -281,3 +330,37 @@ for (const [refusal, said] of [['QuotaExceededError', 'its storage is full'],
     }
   });
 }
+
+test('two tabs appending to the record at once lose no line', async () => {
+  const server = await serve();
+  try {
+    const tabs = [await browser.newPage(), await browser.newPage()];
+    await Promise.all(tabs.map((tab) => tab.goto(server.url)));
+    // Each tab appends 100 lines, one a millisecond, both at the same time.
+    await Promise.all(tabs.map((tab, i) => tab.evaluate((name) => new Promise((resolve) => {
+      let written = 0;
+      const timer = setInterval(() => {
+        window.mindNudgeStorage.append('mind-nudge.record', `${name} ${written}\n`);
+        written += 1;
+        if (written === 100) {
+          clearInterval(timer);
+          resolve();
+        }
+      }, 1);
+    }), `tab${i}`)));
+    // Read in a third tab, once the other tabs' writes have reached it.
+    const reader = await browser.newPage();
+    await reader.goto(server.url);
+    const read = () => reader.evaluate(() => window.mindNudgeStorage.read('mind-nudge.record') || '');
+    await poll('both tabs\' lines', read, (text) => text.split('\n').length > 200, 5000).catch(() => {});
+    const lines = (await read()).trimEnd().split('\n');
+    assert.equal(lines.length, 200);
+    for (const name of ['tab0', 'tab1']) {
+      const own = lines.filter((line) => line.startsWith(`${name} `));
+      assert.deepEqual(own, Array.from({ length: 100 }, (_, i) => `${name} ${i}`), `${name}'s lines in order`);
+    }
+    for (const page of [...tabs, reader]) await page.close();
+  } finally {
+    server.close();
+  }
+});

@@ -12,7 +12,7 @@ const path = require('node:path');
 const puppeteer = require('puppeteer-core');
 
 const root = path.resolve(__dirname, '../..');
-const site = process.env.MIND_NUDGE_WEB_DIR || path.join(root, 'build-web');
+const site = process.env.MIND_NUDGE_WEB_DIR || path.join(root, 'build-web/site');
 const frameDump = process.env.MIND_NUDGE_FRAME_DUMP || path.join(root, 'build/web_frame_dump');
 const chromium = process.env.MIND_NUDGE_CHROMIUM || '/usr/bin/chromium';
 const reader = fs.readFileSync(path.join(__dirname, 'reader.js'), 'utf8');

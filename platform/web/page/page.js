@@ -31,7 +31,7 @@
     exitCode: null,
     problem: null,    // why the program could not start
   };
-  window.mindNudge = { stats, start, key: deliverKey, keyDown };
+  window.mindNudge = { stats, start, key: deliverKey, keyDown, newInstance };
 
   let program = null;  // the running instance of the module
   let framePending = false;
@@ -164,6 +164,37 @@
 
   // --- The program ---
 
+  // The program's wasm, fetched and compiled once for every instance of this
+  // visit (each game's, the record panel's): a new build that takes over the
+  // site meanwhile never mixes its files with this page's. The page in one
+  // file has the wasm inside its script.
+  const wasmIsAFile = document.querySelector('script[src="mind-nudge.js"]') !== null;
+  let compiled = null;
+
+  function compile() {
+    const fetched = () => fetch('mind-nudge.wasm').then((response) => {
+      if (!response.ok) throw new Error(`mind-nudge.wasm: ${response.status} ${response.statusText}`);
+      return response;
+    });
+    compiled = WebAssembly.compileStreaming(fetched())
+      .catch(() => fetched().then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+    compiled.catch(() => { compiled = null; });  // tried again at the next start
+    return compiled;
+  }
+
+  // A new instance of the program, with `settings` as its module object.
+  function newInstance(settings) {
+    if (typeof createMindNudge !== 'function') return Promise.reject(new Error('its script did not load'));
+    if (!wasmIsAFile) return createMindNudge(settings);
+    return (compiled || compile()).then((module) => {
+      settings.instantiateWasm = (imports, receive) => {
+        WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
+        return {};
+      };
+      return createMindNudge(settings);
+    });
+  }
+
   function start() {
     ended.hidden = true;
     stats.starts += 1;
@@ -177,7 +208,6 @@
         requestAnimationFrame(() => drawFrame(instance));
       },
       mnBell: bell,
-      mnStoreRecordLine: (firstLine, line) => window.mindNudgeRecord.storeLine(firstLine, line),
       onAbort(what) {
         if (program === instance) showProblem(`Mind-Nudge stopped: ${what}`);
       },
@@ -199,11 +229,7 @@
     };
     program = instance;
     framePending = false;
-    if (typeof createMindNudge !== 'function') {
-      showProblem('Mind-Nudge could not start: its script did not load.');
-      return;
-    }
-    createMindNudge(instance).catch((error) => showProblem(`Mind-Nudge could not start: ${error}`));
+    newInstance(instance).catch((error) => showProblem(`Mind-Nudge could not start: ${error.message || error}.`));
     screen.focus();
   }
 
@@ -225,4 +251,6 @@
   document.addEventListener('fullscreenchange', layout);
   layout();
   start();
+  // Settled once this visit holds its program (or could not load it).
+  window.mindNudge.programLoaded = (wasmIsAFile ? compiled : Promise.resolve()).catch(() => {});
 })();
