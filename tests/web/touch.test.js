@@ -261,6 +261,50 @@ test('the whole-factors setting, asked for in the address, keeps whole factors',
     assert.equal(await game.page.evaluate(() => document.activeElement.id), 'screen');
   }, '?whole-factors'));
 
+// The page's settings as it shows them.
+const settings = (game) => game.page.evaluate(() => ({
+  whole: document.getElementById('whole').checked,
+  keys: !document.getElementById('touch-keys').hidden,
+}));
+
+test('the whole-factors setting and the on-screen keys are kept for the next visits', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const desktop = async (page) => page.setViewport({ width: 1366, height: 768 });
+    await support.withGame(context, server.url, frames, async (game) => {
+      assert.deepEqual(await settings(game), { whole: false, keys: false });
+      await game.page.click('#whole');
+      await game.page.click('#touch-toggle');
+    }, desktop);
+    await support.withGame(context, server.url, frames, async (game) => {
+      assert.deepEqual(await settings(game), { whole: true, keys: true });
+      await game.waitForFrame('instructions');
+      const whole = await canvasLayout(game);
+      assert.deepEqual([whole.width, whole.height, whole.smooth], [640, 480, false]);
+      await game.page.click('#whole');
+      await game.page.click('#touch-toggle');
+    }, desktop);
+    await support.withGame(context, server.url, frames, async (game) => {
+      assert.deepEqual(await settings(game), { whole: false, keys: false });
+    }, desktop);
+  } finally {
+    await context.close();
+  }
+  // A phone shows the keys until they are hidden, then keeps them hidden.
+  const phoneContext = await browser.createBrowserContext();
+  try {
+    await support.withGame(phoneContext, server.url, frames, async (game) => {
+      assert.deepEqual(await settings(game), { whole: false, keys: true });
+      await game.page.tap('#touch-toggle');
+    }, phone(390, 844));
+    await support.withGame(phoneContext, server.url, frames, async (game) => {
+      assert.deepEqual(await settings(game), { whole: false, keys: false });
+    }, phone(390, 844));
+  } finally {
+    await phoneContext.close();
+  }
+});
+
 test('the favicon is the game\'s icon, 32 x 32', () =>
   withGame(async () => {}, async (game) => {
     const icon = await game.page.evaluate(async () => {

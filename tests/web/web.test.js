@@ -7,7 +7,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const support = require('./support.js');
 
-const { headlessFrames, serve, launch, sleep, block, walkParts } = support;
+const { headlessFrames, serve, launch, poll, sleep, block, walkParts } = support;
 
 const instructions =
   ' A line will be moving up and down. Your goal is to will the line to go to the   top or ' +
@@ -179,6 +179,50 @@ test('the line editor\'s bell plays through Web Audio', () =>
     await game.page.waitForFunction(() => window.mindNudge.stats.beeps === 1, { polling: 50 });
     await game.type('u');
     await game.waitForText(3, '>u' + block);  // the key after the bell is typed as ever
+  }));
+
+// `body` with a browser context of its own: storage (the settings, the
+// record) that no other test shares.
+async function withOwnStorage(body) {
+  const context = await browser.createBrowserContext();
+  try {
+    await body(context);
+  } finally {
+    await context.close();
+  }
+}
+
+const notice = (game) => game.page.$eval('#notice', (element) => ({ hidden: element.hidden, text: element.textContent }));
+const muted = (game) => game.page.$eval('#mute', (button) => button.getAttribute('aria-pressed'));
+const bells = (game, played, silent) => game.page.waitForFunction(
+  (p, s) => window.mindNudge.stats.beeps === p && window.mindNudge.stats.bellsMuted === s, { polling: 50 },
+  played, silent);
+
+test('the mute button silences the bell, says so for a moment, types nothing, and is kept', () =>
+  withOwnStorage(async (context) => {
+    await support.withGame(context, server.url, frames, async (game) => {
+      await reachPrompt(game);
+      assert.equal(await muted(game), 'false');
+      await game.page.click('#mute');
+      assert.equal(await muted(game), 'true');
+      assert.deepEqual(await notice(game), { hidden: false, text: 'Sound off' });
+      assert.equal(await game.page.evaluate(() => document.activeElement.id), 'screen');
+      await game.press('ArrowUp');
+      await bells(game, 0, 1);
+      await game.type('u');
+      await game.waitForText(3, '>u' + block);  // the click typed nothing
+      await poll('the notice to go', () => notice(game), (shown) => shown.hidden, 5000);
+    });
+    await support.withGame(context, server.url, frames, async (game) => {
+      await reachPrompt(game);
+      assert.equal(await muted(game), 'true');
+      await game.press('ArrowUp');
+      await bells(game, 0, 1);
+      await game.page.click('#mute');
+      assert.deepEqual(await notice(game), { hidden: false, text: 'Sound on' });
+      await game.press('ArrowUp');
+      await bells(game, 1, 1);
+    });
   }));
 
 // The canvas's shown size, its pixel size over the picture's and its scaling.

@@ -1,8 +1,10 @@
 // The page around the program: starts a fresh instance of the module, shows
 // its picture on the canvas at each animation frame it asks for, passes it
 // the canvas's key-downs and, through mindNudge.key, those of the on-screen
-// keys (touch_keys.js), plays its bell, and offers another start when it has
-// ended.
+// keys (touch_keys.js), plays its bell (unless muted), and offers another
+// start when it has ended. Its settings (whole factors, the mute) are kept
+// across visits (storage.js); ?whole-factors in the address asks for whole
+// factors for one visit.
 'use strict';
 
 (() => {
@@ -10,7 +12,11 @@
   const screen = document.getElementById('screen');
   const ended = document.getElementById('ended');
   const wholeFactors = document.getElementById('whole');
-  wholeFactors.checked = new URLSearchParams(location.search).has('whole-factors');
+  const muteButton = document.getElementById('mute');
+  const notice = document.getElementById('notice');
+  const storage = window.mindNudgeStorage;
+  wholeFactors.checked = new URLSearchParams(location.search).has('whole-factors') ||
+                         storage.setting('wholeFactors', false);
   const context = screen.getContext('2d', { alpha: false });
   // The picture at its own size; the screen shows it scaled.
   const picture = document.createElement('canvas');
@@ -28,6 +34,7 @@
     keyToPixelMs: 0,  // from the last key-down to the first frame drawn after it
     starts: 0,
     beeps: 0,         // bells played
+    bellsMuted: 0,    // bells not played, the sound being off
     exitCode: null,
     problem: null,    // why the program could not start
   };
@@ -137,7 +144,14 @@
   let bellEnd = 0;
   let quietTimer = 0;
 
+  let muted = storage.setting('muted', false);
+  let noticeTimer = 0;
+
   function bell() {
+    if (muted) {
+      stats.bellsMuted += 1;
+      return;
+    }
     try {
       audio = audio || new AudioContext();
     } catch (error) {
@@ -160,6 +174,26 @@
     // An idle page keeps no audio running.
     clearTimeout(quietTimer);
     quietTimer = setTimeout(() => audio.suspend(), (bellEnd - now) * 1000 + 2000);
+  }
+
+  // Said for a moment over the picture (and to a screen reader).
+  function showNotice(text) {
+    notice.textContent = text;
+    notice.hidden = false;
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(() => { notice.hidden = true; }, 1500);
+  }
+
+  function showMute() {
+    muteButton.setAttribute('aria-pressed', String(muted));
+  }
+
+  function toggleMute() {
+    muted = !muted;
+    storage.keepSetting('muted', muted);
+    showMute();
+    showNotice(muted ? 'Sound off' : 'Sound on');
+    screen.focus();
   }
 
   // --- The program ---
@@ -247,7 +281,13 @@
   document.getElementById('full').addEventListener('click', toggleFullScreen);
   // The stage changes size with the page, the hint's lines and the on-screen keys.
   new ResizeObserver(() => layout()).observe(stage);
-  wholeFactors.addEventListener('change', () => { layout(); screen.focus(); });
+  wholeFactors.addEventListener('change', () => {
+    storage.keepSetting('wholeFactors', wholeFactors.checked);
+    layout();
+    screen.focus();
+  });
+  muteButton.addEventListener('click', toggleMute);
+  showMute();
   document.addEventListener('fullscreenchange', layout);
   layout();
   start();
