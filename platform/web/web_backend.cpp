@@ -12,6 +12,7 @@
 #include "platform/backend.h"
 #include "platform/web/page_keys.h"
 #include "platform/web/page_picture.h"
+#include "platform/web/page_text.h"
 #include "platform/web/tick_schedule.h"
 
 // The page's side, in page/page.js: each call goes to a function the page
@@ -217,6 +218,14 @@ EMSCRIPTEN_KEEPALIVE const void* mn_present() {
                 page_picture.shown.width, page_picture.shown.height, changed.first_row,
                 changed.row_count};
   return &frame_info;
+}
+
+// The text the picture shows (page_text.h), ended by 0, for the page's
+// screen-reader region.
+EMSCRIPTEN_KEEPALIVE const char* mn_screen_text() {
+  static std::string text;
+  text = platform::web::screen_text(platform::framebuffer());
+  return text.c_str();
 }
 
 }  // extern "C"

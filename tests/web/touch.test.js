@@ -64,13 +64,15 @@ function fillsStage(shown) {
          shown.height <= shown.stageHeight + 0.5 && Math.abs(shown.width * 3 - shown.height * 4) < 4;
 }
 
-test('on a phone, upright and sideways: the keys, the canvas filling its space, the whole hint, no scrolling', async () => {
+test('on a phone, upright and sideways: the picture at full width or full height, the keys below or beside it, ' +
+     'the whole hint naming the on-screen keys, no scrolling', async () => {
   for (const [width, height] of [[390, 844], [844, 390]]) {
     await withGame(phone(width, height), async (game) => {
       await game.waitForFrame('title');
       const shown = await canvasLayout(game);
       assert.ok(fillsStage(shown), JSON.stringify(shown));
-      if (width < height) assert.ok(Math.abs(shown.width - width) < 1, `portrait: ${shown.width} of ${width}`);
+      if (width < height) assert.ok(Math.abs(shown.width - width) < 1, `upright: ${shown.width} of ${width}`);
+      else assert.ok(Math.abs(shown.height - height) < 1, `sideways: ${shown.height} of ${height}`);
       const page = await game.page.evaluate(() => {
         const inView = (element) => {
           const box = element.getBoundingClientRect();
@@ -78,6 +80,8 @@ test('on a phone, upright and sideways: the keys, the canvas filling its space, 
         };
         const hint = document.getElementById('hint');
         const keys = document.getElementById('touch-keys');
+        const canvas = document.getElementById('screen').getBoundingClientRect();
+        const keysBox = keys.getBoundingClientRect();
         window.scrollBy(0, 300);
         const body = getComputedStyle(document.body);
         return {
@@ -85,21 +89,37 @@ test('on a phone, upright and sideways: the keys, the canvas filling its space, 
           keysInView: [...keys.querySelectorAll('button')].every(inView),
           hintInView: inView(hint) && [...hint.querySelectorAll('button, label')].every(inView),
           hintCut: hint.scrollWidth > hint.clientWidth || hint.scrollHeight > hint.clientHeight,
-          canvasAboveKeys: document.getElementById('screen').getBoundingClientRect().bottom <=
-                           keys.getBoundingClientRect().top + 0.5,
+          keysPlace: canvas.bottom <= keysBox.top + 0.5 ? 'below' : canvas.right <= keysBox.left + 0.5 ? 'beside' : 'over',
+          hintNamesTheKeys: hint.innerText.includes('Tap U or D, then Enter') && !/Ctrl\+Pause|Alt\+Enter/.test(hint.innerText),
+          smallestText: Math.min(...[hint, ...keys.querySelectorAll('button')].map(
+            (element) => parseFloat(getComputedStyle(element).fontSize))),
           scrolls: document.scrollingElement.scrollHeight > innerHeight ||
                    document.scrollingElement.scrollWidth > innerWidth || window.scrollY !== 0,
           touchAction: body.touchAction,
           userSelect: body.userSelect,
         };
       });
+      assert.ok(page.smallestText >= 10, `${width} x ${height}: text of ${page.smallestText} px`);
+      delete page.smallestText;
       assert.deepEqual(page, {
-        keys: 9, keysInView: true, hintInView: true, hintCut: false, canvasAboveKeys: true,
-        scrolls: false, touchAction: 'manipulation', userSelect: 'none',
+        keys: 9, keysInView: true, hintInView: true, hintCut: false, keysPlace: width < height ? 'below' : 'beside',
+        hintNamesTheKeys: true, scrolls: false, touchAction: 'manipulation', userSelect: 'none',
       }, `${width} x ${height}`);
+      // Sideways the game's text rows are 13 CSS px (30 to the picture's
+      // height); upright the full width gives them 390 / 640 of 16 px.
+      const rows = (await canvasLayout(game)).height / 30;
+      if (width > height) assert.ok(rows >= 10, `sideways rows of ${rows} px`);
     });
   }
 });
+
+test('a page with a keyboard and a mouse names the keyboard\'s keys in its hint', () =>
+  withGame(async () => {}, async (game) => {
+    const hint = await game.page.$eval('#hint', (element) => element.innerText);
+    assert.match(hint, /Ctrl\+Pause: break/);
+    assert.match(hint, /Alt\+Enter: full screen/);
+    assert.doesNotMatch(hint, /Tap U or D/);
+  }));
 
 test('a whole game played by tapping the on-screen keys, a second game and the end', () =>
   withGame(phone(390, 844), async (game) => {

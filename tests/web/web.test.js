@@ -181,6 +181,66 @@ test('the line editor\'s bell plays through Web Audio', () =>
     await game.waitForText(3, '>u' + block);  // the key after the bell is typed as ever
   }));
 
+// What Chromium's accessibility tree gives a screen reader: the canvas's
+// node, and the live region with the text it holds.
+async function readerView(page) {
+  const cdp = await page.target().createCDPSession();
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const property = (node, name) => (node.properties || []).find((found) => found.name === name)?.value.value;
+  const text = (node) => (node.role?.value === 'StaticText' ? node.name.value
+    : (node.childIds || []).map((id) => byId.get(id)).filter(Boolean).map(text).join(''));
+  const canvas = nodes.find((node) => node.role?.value === 'application');
+  const live = nodes.find((node) => !node.ignored && property(node, 'live') === 'polite');
+  return {
+    canvas: canvas && { name: canvas.name.value, focused: property(canvas, 'focused') === true },
+    live: live && { atomic: property(live, 'atomic'), text: text(live) },
+  };
+}
+
+// Each text the live region is given, with when.
+const logSayings = (page) => page.evaluateOnNewDocument(() => {
+  window.sayings = [];
+  document.addEventListener('DOMContentLoaded', () => {
+    const region = document.getElementById('spoken');
+    new MutationObserver(() => window.sayings.push({ at: performance.now(), text: region.textContent }))
+      .observe(region, { childList: true, characterData: true, subtree: true });
+  });
+});
+
+test('a screen reader is told the screens, what is typed, the walk and a break, at a reader\'s pace', () =>
+  support.withGame(browser, server.url, frames, async (game) => {
+    const hears = (what, pattern) => poll(what, () => readerView(game.page),
+                                          (seen) => seen.live && pattern.test(seen.live.text), 60000);
+    const first = await hears('the title', /^Mind-Nudge: The game that tests your psi ability$/);
+    assert.deepEqual(first.canvas,
+                     { name: 'Mind-Nudge, the game: type here; what its screen shows is read out', focused: true });
+    assert.equal(first.live.atomic, true);
+    await hears('the instructions',
+                /^A line will be moving up and down\. Your goal is to will the line to go to the top or bottom line\. (.*)\(U\)p or \(D\)own\? >$/);
+    await game.type('u');
+    await hears('the answer typed', /^>u$/);
+    await game.press('Enter');
+    await hears('the verdict and the replay question', new RegExp(
+      '^The line is at the (top|bottom)\\. ((Mind-Nudge Stats: )?Currently more: (UP|DOWN) )?You (Win|Lose)! ' +
+      'Would you like to \\(P\\)lay again, or \\(Q\\)uit\\?$'));
+    await game.chord('Control', 'Pause');
+    await hears('the break', /\*Break\* Hit any key to return to system$/);
+
+    const sayings = await game.page.evaluate(() => window.sayings);
+    assert.ok(sayings.some((said) => /Mind-Nudge Stats: Currently more: (UP|DOWN)/.test(said.text)));
+    for (const said of sayings) {
+      const words = said.text.match(/^The line is ([^.]*)\./);
+      if (words) assert.match(words[1], /^(at the (top|bottom|middle)|1 pixel (above|below) the middle|([2-9]|\d\d+) pixels (above|below) the middle)$/);
+    }
+    // Each saying is given its time at 14 characters a second, and at least a second.
+    for (let i = 1; i < sayings.length; i++) {
+      const given = Math.max(1000, sayings[i - 1].text.length / 14 * 1000);
+      assert.ok(sayings[i].at - sayings[i - 1].at >= given - 50, JSON.stringify(sayings.slice(i - 1, i + 1)));
+    }
+  }, logSayings));
+
 // `body` with a browser context of its own: storage (the settings, the
 // record) that no other test shares.
 async function withOwnStorage(body) {

@@ -1,8 +1,9 @@
 // The page around the program: starts a fresh instance of the module, shows
 // its picture on the canvas at each animation frame it asks for, passes it
 // the canvas's key-downs and, through mindNudge.key, those of the on-screen
-// keys (touch_keys.js), plays its bell (unless muted), and offers another
-// start when it has ended. Its settings (whole factors, the mute) are kept
+// keys (touch_keys.js), tells the screen reader's region each picture
+// (spoken.js), plays its bell (unless muted), and offers another start when
+// it has ended. Its settings (whole factors, the mute) are kept
 // across visits (storage.js); ?whole-factors in the address asks for whole
 // factors for one visit.
 'use strict';
@@ -96,6 +97,7 @@
                                         count * width * 4);
     pictureContext.putImageData(new ImageData(bytes, width, count), 0, first);
     copyRows(first, count);
+    window.mindNudgeSpoken.pictureChanged(instance);
     stats.framesDrawn += 1;
     if (stats.framesDrawn === stats.keyFramesDrawn + 1) stats.keyToPixelMs = performance.now() - stats.keyAt;
     if (!stats.firstPictureAt && bytes.some((value, i) => i % 4 !== 3 && value !== 0))

@@ -133,4 +133,6 @@
   });
   const touchScreen = window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
   show(window.mindNudgeStorage.setting('onScreenKeys', touchScreen));
+  // The hint names the keys a touch screen has: the on-screen ones.
+  for (const part of document.querySelectorAll('[data-hint]')) part.hidden = (part.dataset.hint === 'touch') !== touchScreen;
 })();
