@@ -331,6 +331,30 @@ for (const [refusal, said] of [['QuotaExceededError', 'its storage is full'],
   });
 }
 
+test('a record kept whole by an earlier page, its last line unended, is read and played on after', async () => {
+  const server = await serve();
+  try {
+    const setUp = await browser.newPage();
+    await setUp.goto(server.url);
+    const earlier = `${header}\n1,2024-03-05 10:11:12,up,200,win,4000,12.345,9000`;
+    await setUp.evaluate((text) => localStorage.setItem('mind-nudge.record', text), earlier);
+    await setUp.close();
+    const game = await openGame(browser, server.url, frames);
+    await reachPrompt(game);
+    await playGame(game, 'd');
+    await openPanel(game);
+    await waitForSummary(game, /Games: 2,/);
+    const text = await game.page.evaluate(() => window.mindNudgeStorage.read('mind-nudge.record'));
+    assert.ok(text.startsWith(`${earlier}\n2,`), text);
+    assert.equal(text.split(header).length, 2);  // one header
+    assert.doesNotMatch(await summary(game), /skipped/);
+    assert.deepEqual(game.errors, []);
+    await game.page.close();
+  } finally {
+    server.close();
+  }
+});
+
 test('two tabs appending to the record at once lose no line', async () => {
   const server = await serve();
   try {
