@@ -29,6 +29,19 @@ wine_environment() {
   export WINEPREFIX="$PWD/$1" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 }
 
+# Makes the Wine prefix that wine_environment names, if it is not made yet,
+# and waits until Wine has written it whole.
+prepare_wine_prefix() {
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot --init >/dev/null 2>&1 || true
+    wineserver --wait
+  fi
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Wine could not make its prefix in $WINEPREFIX" >&2
+    return 1
+  fi
+}
+
 # MIND_NUDGE_JOBS limits the parallel build and test jobs (default: every core).
 jobs=${MIND_NUDGE_JOBS:-$(nproc)}
 

@@ -65,9 +65,10 @@ void reseed_random(double value) {
 float next_random() {
   // Unsigned 32-bit arithmetic wraps; only the low 24 bits of the product count.
   state.seed = (state.seed * multiplier + increment) & seed_mask;
-  // The generator runs on under the kernel's source; only the value drawn differs.
-  const uint32_t drawn =
-      random_source() == RandomSource::kernel ? machine_random_bits() : state.seed;
+  // The generator runs on under the other sources; only the value drawn differs.
+  const uint32_t drawn = seeded_walk_active()                      ? seeded_walk_bits()
+                         : random_source() == RandomSource::kernel ? machine_random_bits()
+                                                                   : state.seed;
   return static_cast<float>(drawn) / seed_range;
 }
 

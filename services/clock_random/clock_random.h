@@ -27,7 +27,8 @@ float seconds_since_midnight();
 void reseed_random(double value);
 
 // Advances the generator and returns seed / 2^24, in [0, 1); under the
-// kernel's source (random_source.h), 24 of its random bits / 2^24 instead.
+// kernel's source or in a seeded walk (random_source.h), 24 of their random
+// bits / 2^24 instead.
 float next_random();
 
 }  // namespace clock_random

@@ -17,6 +17,8 @@ struct MachineRandom {
   RandomSource source = RandomSource::generator;
   std::array<uint8_t, buffer_size> bytes{};
   size_t next = buffer_size;  // the first byte not yet used
+  bool seeded = false;        // a seeded walk's draws come first
+  SeededDraws seeded_draws;
 };
 
 MachineRandom machine;
@@ -46,6 +48,24 @@ uint32_t machine_random_bits() {
 
 void discard_random_bytes() {
   machine.next = buffer_size;
+  machine.seeded = false;
+}
+
+void begin_seeded_walk(const WalkSeed& seed) {
+  machine.seeded_draws = start_draws(seed);
+  machine.seeded = true;
+}
+
+void end_seeded_walk() {
+  machine.seeded = false;
+}
+
+bool seeded_walk_active() {
+  return machine.seeded;
+}
+
+uint32_t seeded_walk_bits() {
+  return next_seeded_bits(machine.seeded_draws);
 }
 
 }  // namespace clock_random

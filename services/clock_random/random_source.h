@@ -1,10 +1,13 @@
 #pragma once
 // Where the walk's draws come from: the clock-seeded generator (the default),
-// or the kernel's random bytes, 24 bits a draw. The walk's clock readings and
-// reseeds go on as before either way; only the value each draw returns
-// changes.
+// the kernel's random bytes, 24 bits a draw, or, for one walk, a seed's
+// stream fixed before the walk began (seeded_draws.h). The walk's clock
+// readings and reseeds go on as before in every case; only the value each
+// draw returns changes.
 
 #include <cstdint>
+
+#include "services/clock_random/seeded_draws.h"
 
 namespace clock_random {
 
@@ -20,7 +23,15 @@ RandomSource random_source();
 // standard error.
 uint32_t machine_random_bits();
 
-// Forgets the buffered bytes (program start, tests).
+// Forgets the buffered bytes and any seeded walk (program start, tests).
 void discard_random_bytes();
+
+// From now on each draw is the next of `seed`'s stream, whatever the source,
+// until end_seeded_walk: a walk whose end was fixed before its first step.
+void begin_seeded_walk(const WalkSeed& seed);
+void end_seeded_walk();
+bool seeded_walk_active();
+// The next draw of the seeded walk (begin_seeded_walk), 24 bits.
+uint32_t seeded_walk_bits();
 
 }  // namespace clock_random
