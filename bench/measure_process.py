@@ -23,13 +23,16 @@ Needs Xvfb and xdotool (Debian packages xvfb, xdotool) and libX11; --walk
 also needs gdb.
 """
 
+import atexit
 import ctypes
 import ctypes.util
 import glob
 import os
 import pty
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 WALK = "--walk" in sys.argv[1:2]
@@ -38,6 +41,16 @@ WALKS = 5
 if ARGUMENTS and ARGUMENTS[0].startswith("--walks="):
     WALKS = int(ARGUMENTS.pop(0)[8:])
 PROGRAM = ARGUMENTS.pop(0) if ARGUMENTS and not ARGUMENTS[0].startswith("-") else "build/mind-nudge"
+
+# The game's record and window settings in a directory of the measurement's
+# own: no measurement reads or keeps those of the user running it.
+HOMES = tempfile.mkdtemp(prefix="mind_nudge_measure_")
+atexit.register(shutil.rmtree, HOMES, True)
+
+
+def game_environment():
+    return {**os.environ, "DISPLAY": DISPLAY, "XDG_STATE_HOME": HOMES + "/state",
+            "XDG_CONFIG_HOME": HOMES + "/config"}
 GAME_OPTIONS = ARGUMENTS
 DISPLAY = None  # the private Xvfb's, once it has chosen a free number
 MAGENTA = (170, 0, 170)
@@ -199,7 +212,7 @@ def measure_walks():
 
     terminal, terminal_side = pty.openpty()
     game = subprocess.Popen([PROGRAM, *GAME_OPTIONS], stdin=terminal_side, stdout=terminal_side,
-                            env={**os.environ, "DISPLAY": DISPLAY})
+                            env=game_environment())
     os.close(terminal_side)
     total_cpu = total_wall = 0.0
     try:
@@ -259,7 +272,7 @@ def main():
         started = time.monotonic()
         # No measurement adds games to the record of the user running it.
         game = subprocess.Popen([PROGRAM, "--no-record"], stdin=terminal_side,
-                                stdout=terminal_side, env={**os.environ, "DISPLAY": DISPLAY})
+                                stdout=terminal_side, env=game_environment())
         os.close(terminal_side)
         shown = wait_for(lambda: any(pixel(display, root, x, y) == MAGENTA
                                      for x, y in title_probe), 5)

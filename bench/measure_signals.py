@@ -80,7 +80,7 @@ def one_run(reach, number):
     terminal, terminal_side = pty.openpty()
     output = subprocess.PIPE if number == signal.SIGINT else terminal_side
     game = subprocess.Popen([PROGRAM], stdin=terminal_side, stdout=output,
-                            env={**os.environ, "DISPLAY": process.DISPLAY})
+                            env=process.game_environment())
     os.close(terminal_side)
     try:
         if not process.wait_for(window_shown, 10):

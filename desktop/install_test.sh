@@ -3,7 +3,8 @@
 # the program, stripped of its symbols and debug information, a valid menu
 # entry naming it and its icon, the icon at each size as a PNG of that size, a
 # compressed manual page that formats without warnings, and the README with
-# every page it links to, the fonts' licence and the changelog.
+# every page it links to, the program's and the fonts' licences and the
+# changelog.
 #
 # Usage: install_test.sh BUILD_DIR HAS_PROGRAM SIZE...
 # HAS_PROGRAM is 0 for builds without the window (no program to install).
@@ -84,6 +85,8 @@ else
 fi
 grep -q "^Attribution-ShareAlike 4.0 International$" "$docs/copyright" 2>/dev/null ||
   fail "$docs/copyright does not hold the fonts' licence"
+grep -q "^License: MIT, whose text follows.$" "$docs/copyright" 2>/dev/null ||
+  fail "$docs/copyright does not hold the program's licence"
 zcat "$docs/changelog.gz" 2>/dev/null | head -n 1 | grep -q "^mind-nudge (" ||
   fail "$docs/changelog.gz is missing or not a changelog"
 

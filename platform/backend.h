@@ -75,4 +75,9 @@ void sleep_until_woken_or(uint32_t seen, uint64_t deadline);
 
 void clear_quit_request();  // a fresh run in the same process (tests)
 
+// The player's mute, outside the game (the window's F2, the page's button):
+// while set, platform::bell() and a full queue's bell are silent. Any thread.
+void set_bell_muted(bool muted);
+bool bell_muted();
+
 }  // namespace platform

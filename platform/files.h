@@ -25,8 +25,10 @@ enum class Links : uint8_t { followed, refused };
 // creating it (readable and writable by its owner only), and flushes it to
 // the disk before returning. The file is locked from the look at its end to
 // the write, so appends by other programs at the same time come wholly
-// before or after it; anything but a regular file is refused. Returns why it
-// could not, or an empty text.
+// before or after it; another program's lock is waited for lock_limit at
+// most (platform/lock_wait.h), and a file system without locks is written
+// unlocked. Anything but a regular file is refused. The append is a kept
+// write (platform/kept_writes.h). Returns why it could not, or an empty text.
 std::string append_to_file(const std::string& path,
                            const std::function<std::string(const FileEnd&)>& text_for,
                            Links links = Links::followed);
@@ -41,7 +43,11 @@ struct FileRead {
   std::string error;  // why it is unreadable
 };
 
-// Reads the regular file at `path` from the start, handing each piece to `take`.
+// Reads the regular file at `path` from the start, handing each piece to
+// `take`: the bytes it held at a moment when no append was under way (taken
+// under a shared lock, waited for lock_limit at most), or, where the lock
+// cannot be had, its whole lines then. What is appended meanwhile is left
+// for the next reading, so a reader never sees half a line.
 FileRead read_file(const std::string& path, const std::function<void(std::string_view)>& take);
 
 struct PlaceFound {
@@ -53,6 +59,11 @@ struct PlaceFound {
 // $XDG_STATE_HOME/mind-nudge/ or ~/.local/state/mind-nudge/ on POSIX systems,
 // %LOCALAPPDATA%\mind-nudge\ on Windows.
 PlaceFound state_file(std::string_view name);
+
+// The file `name` in the program's settings directory, from the
+// environment: $XDG_CONFIG_HOME/mind-nudge/ or ~/.config/mind-nudge/ on
+// POSIX systems, %APPDATA%\mind-nudge\ on Windows.
+PlaceFound settings_file(std::string_view name);
 
 // Creates the directories of `file`'s path that are missing, each open to
 // its owner only; returns why not, or an empty text.

@@ -20,6 +20,7 @@ std::atomic<KeyWatchHook> key_watch_hook{nullptr};
 std::atomic<KeyDownHook> key_down_hook{nullptr};
 std::atomic<TickHook> tick_hook{nullptr};
 std::atomic<bool> quit{false};
+std::atomic<bool> muted{false};
 std::atomic<uint32_t> wakes{0};
 // Every wait sleeps on this pair, with a deadline or without.
 std::mutex wake_lock;
@@ -70,7 +71,7 @@ TimeOfDay time_of_day() {
   return current_backend->time_of_day();
 }
 void bell() {
-  current_backend->bell();
+  if (!muted.load()) current_backend->bell();
 }
 void set_title(const std::string& title) {
   current_backend->set_title(title);
@@ -155,7 +156,8 @@ KeyRoute deliver_key_down(const KeyDown& key) {
 }
 
 void deliver_key(PcKey key) {
-  if (!the_key_queue.push(key) && current_backend != nullptr) current_backend->bell();
+  if (!the_key_queue.push(key) && current_backend != nullptr && !muted.load())
+    current_backend->bell();
   wake();
 }
 
@@ -184,6 +186,13 @@ void sleep_until_woken_or(uint32_t seen, uint64_t deadline) {
 
 void clear_quit_request() {
   quit.store(false);
+}
+
+void set_bell_muted(bool mute) {
+  muted.store(mute);
+}
+bool bell_muted() {
+  return muted.load();
 }
 
 }  // namespace platform

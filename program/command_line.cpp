@@ -33,6 +33,28 @@ constexpr CommandAction stats = CommandAction::stats;
 constexpr CommandAction verify = CommandAction::verify;
 constexpr CommandAction replay = CommandAction::replay;
 
+// What this build's --help and refusals say where the systems differ: where
+// the program's files are, where its manual is, the game controller only
+// where it plays, and --chart only where the program draws charts (the
+// Windows program has no drawing library and no controllers).
+#ifdef _WIN32
+constexpr bool draws_charts = false;
+constexpr const char* record_place = "%LOCALAPPDATA%\\mind-nudge\\record.csv";
+constexpr const char* settings_place = "%APPDATA%\\mind-nudge\\settings.ini";
+constexpr const char* manual_place = "README.txt, beside the program";
+constexpr bool gamepads = false;
+#else
+constexpr bool draws_charts = true;
+constexpr const char* record_place =
+    "$XDG_STATE_HOME/mind-nudge/record.csv\n"
+    "(~/.local/state/mind-nudge/record.csv when XDG_STATE_HOME is unset)";
+constexpr const char* settings_place =
+    "$XDG_CONFIG_HOME/mind-nudge/settings.ini\n"
+    "(~/.config/mind-nudge/settings.ini when XDG_CONFIG_HOME is unset)";
+constexpr const char* manual_place = "man 6 mind-nudge";
+constexpr bool gamepads = true;
+#endif
+
 // One option, a row of the table below; a row leaves out the fields that
 // do not apply to it.
 struct Option {
@@ -48,6 +70,9 @@ struct Option {
   // refused. None for an option that only asks for its action.
   std::string (*apply)(CommandLine& command_line, std::string_view value) = nullptr;
   std::string_view help = {};  // its line of --help
+  // Why this build lacks the option; empty when it has it. Such an option
+  // is left out of --help and refused.
+  std::string_view missing = {};
 };
 
 // An argument as the one-line error names it: in quotes, with control
@@ -208,7 +233,8 @@ constexpr Option options[] = {
      .goes_with = {stats},
      .setting = "chart",
      .apply = set_chart_file,
-     .help = "with --stats: also draw the record as a PNG"},
+     .help = "with --stats: also draw the record as a PNG",
+     .missing = draws_charts ? "" : "this build draws no charts (the Linux build does)"},
     {.name = "verify",
      .asks = verify,
      .goes_with = {verify},
@@ -297,6 +323,10 @@ CommandLineRead read_command_line(std::span<const char* const> arguments) {
       return read;
     }
     const std::string name = option_text(*option);
+    if (!option->missing.empty()) {
+      read.error = "option " + name + ": " + std::string(option->missing);
+      return read;
+    }
     const bool takes_value = !option->value_name.empty();
     if (takes_value && !has_value) {
       if (i + 1 >= arguments.size()) {
@@ -334,6 +364,7 @@ std::string usage_text() {
       "\n"
       "Options:\n";
   for (const Option& option : options) {
+    if (!option.missing.empty()) continue;
     std::string names =
         option.short_name.empty() ? "      " : "  -" + std::string(option.short_name) + ", ";
     names += option_text(option);
@@ -352,21 +383,28 @@ std::string usage_text() {
       "\n"
       "Keys:\n"
       "  U or D, Enter         choose up or down at the '>' prompt\n"
-      "  P, Enter              play again at the replay question; anything else quits\n"
+      "  P, Enter              play again at the replay question; any other answer,\n"
+      "                        Enter alone too, quits\n"
       "  Ctrl+Break            stop the program (\"*Break*\"); Ctrl+C does so at a\n"
       "                        prompt, and in the terminal that started the game\n"
       "  Pause, Ctrl+Num Lock  hold the game until the next key\n"
       "  Alt+Enter             full screen on or off\n"
+      "  F2                    the bell off or on\n"
+      "  F3                    whole factors on or off\n"
       "\n"
       "Keys typed ahead wait for the next question, as on the PC. Space skips the\n"
       "title and does no harm; a letter typed there starts the answer at '>', and\n"
       "Enter there answers it (up). Enter pressed while the line moves answers the\n"
-      "replay question, and the program ends.\n"
-      "\n"
-      "Every finished game is recorded in $XDG_STATE_HOME/mind-nudge/record.csv\n"
-      "(~/.local/state/mind-nudge/record.csv when XDG_STATE_HOME is unset).\n"
-      "\n"
-      "The manual: man 6 mind-nudge\n";
+      "replay question, and the program ends.\n";
+  if (gamepads)
+    text +=
+        "\n"
+        "A game controller: the d-pad or the left stick up and down type U and D,\n"
+        "A (Cross) is Enter, B (Circle) Backspace, Start the hold, and Start while\n"
+        "Back is held Ctrl+Break.\n";
+  text += "\nEvery finished game is recorded in " + std::string(record_place) +
+          ".\nThe window's size, full screen, whole factors and bell are kept in\n" +
+          settings_place + ".\n\nThe manual: " + manual_place + "\n";
   return text;
 }
 

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "game/game.h"
 #include "game/replay.h"
 #include "platform/platform.h"
 #include "program/checked_output.h"
+#include "program/replay_title.h"
 #include "program/stats_command.h"
 #include "program/verify_command.h"
 #include "services/clock_random/pace.h"
@@ -31,10 +33,13 @@ void run_program() {
   lifecycle::program_start(game::module());
 }
 
-// The game that --replay shows again, for its program thread.
+// The game that --replay shows again, and the window's title meanwhile, for
+// its program thread.
 const lifecycle::GameModule* replay = nullptr;
+std::string replay_window_title;
 
 void run_replay() {
+  platform::set_title(replay_window_title);
   lifecycle::program_start(*replay);
 }
 
@@ -62,6 +67,7 @@ int run_command(std::span<const char* const> arguments, RunOnBackend run_on_back
       if (!line) return 1;
       record::keep_nowhere();
       replay = &game::replay_module(*line);
+      replay_window_title = replay_title(read.command_line.replay_game, *line);
       return run_on_backend(read.command_line, run_replay);
     }
     case CommandAction::play:

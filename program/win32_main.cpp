@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
+#include "platform/settings.h"
 #include "platform/win32/win32_backend.h"
 #include "program/run_command.h"
+#include "program/window_settings.h"
 
 namespace {
 
@@ -25,8 +28,19 @@ std::vector<std::string> utf8_arguments() {
   return arguments;
 }
 
+// The window starts with the player's kept settings, the command line's
+// options over them for this run, and keeps what the player changed for the
+// next.
 int run_in_window(const program::CommandLine& command_line, void (*program)()) {
-  return platform::win32::run(program, command_line.whole_factors);
+  const platform::KeptSettings kept = platform::load_settings();
+  platform::win32::WindowRun window;
+  window.settings = program::settings_for_run(kept.settings, command_line);
+  platform::set_bell_muted(window.settings.bell_muted);
+  const int code = platform::win32::run(program, window);
+  if (window.shown)
+    platform::save_settings(
+        kept, program::settings_to_keep(kept.settings, window.settings, window.fit_changed));
+  return code;
 }
 
 }  // namespace

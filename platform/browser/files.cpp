@@ -1,12 +1,15 @@
 // The program's own files in the page, which has no file system: the
 // browser's storage for the site keeps them (page/storage.js, under each
-// file's path). The browser keeps a site's storage to that site, and an
-// append there is one step that never rewrites what is kept.
+// file's path). The browser keeps a site's storage to that site; an append
+// there is one step that never rewrites what is kept, and a read takes the
+// whole text at once, so neither waits for a lock.
 #include "platform/files.h"
 
 #include <emscripten.h>
 
 #include <string>
+
+#include "platform/kept_writes.h"
 
 // clang-format off
 // How the file ends: 0 empty or missing, 1 after a line end, 2 otherwise.
@@ -45,10 +48,16 @@ std::string written(int answer) {
   return answer == 1 ? "the browser's storage is full" : "the browser refuses the page its storage";
 }
 
+// A file's name in the storage: `prefix` and the name without its extension.
+PlaceFound stored_as(std::string_view prefix, std::string_view name) {
+  return {std::string(prefix) + std::string(name.substr(0, name.rfind('.'))), {}};
+}
+
 }  // namespace
 
 std::string append_to_file(const std::string& path,
                            const std::function<std::string(const FileEnd&)>& text_for, Links) {
+  const KeptWrite kept;
   const int end = page_file_end(path.c_str());
   const std::string text = text_for({end == 0, end != 2});
   return written(page_file_write(path.c_str(), text.c_str(), static_cast<int>(text.size()), 0));
@@ -70,9 +79,14 @@ std::string write_file_replacing(const std::string& path, std::string_view bytes
 
 // The state directory is the storage's names that begin "mind-nudge.", each
 // a file's name without its extension: the record, record.csv, is
-// "mind-nudge.record", where the page has always kept it.
+// "mind-nudge.record", where the page has always kept it. The settings
+// directory's begin "mind-nudge.settings.".
 PlaceFound state_file(std::string_view name) {
-  return {"mind-nudge." + std::string(name.substr(0, name.rfind('.'))), {}};
+  return stored_as("mind-nudge.", name);
+}
+
+PlaceFound settings_file(std::string_view name) {
+  return stored_as("mind-nudge.settings.", name);
 }
 
 std::string make_directories_for(const std::string&) {

@@ -4,11 +4,14 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
 #include "platform/backend.h"
+#include "platform/kept_writes.h"
+#include "platform/lock_wait.h"
 
 namespace platform::sdl {
 namespace {
@@ -24,6 +27,13 @@ void arm_end() {
   try {
     std::thread([] {
       std::this_thread::sleep_for(end_limit);
+      // A game's line on its way to the record is not cut short: its wait
+      // for the lock is bounded, and so is this wait for its write.
+      if (!end_kept_writes(lock_limit + kept_write_limit))
+        std::fputs(
+            "mind-nudge: warning: the record's last line was still being written when the "
+            "program had to end; it may not be kept\n",
+            stderr);
       _exit(end_code.load());
     }).detach();
   } catch (const std::system_error&) {

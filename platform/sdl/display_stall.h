@@ -2,7 +2,8 @@
 // A display that stops answering (an X server stopped, a stalled remote link)
 // holds whichever thread waits for it for ever: SDL's start, a presentation,
 // the window's close. The process is not held with it: an end once asked for
-// comes within end_limit with its exit code, and a display that does not
+// comes within end_limit with its exit code (a game's line on its way to
+// the record is waited for, a bounded time), and a display that does not
 // answer at the start is a refused one after start_limit.
 
 #include <chrono>
@@ -13,6 +14,10 @@ namespace platform::sdl {
 // From an end request (or the program's own end) to the end of the process
 // at the latest. The orderly end takes a few milliseconds.
 inline constexpr std::chrono::milliseconds end_limit{500};
+
+// How much longer than its wait for the lock a write to the record may
+// hold up that end: its write and its flush to the disk.
+inline constexpr std::chrono::milliseconds kept_write_limit{2000};
 
 // How long the opening of the window may wait for the display.
 inline constexpr std::chrono::milliseconds start_limit{5000};

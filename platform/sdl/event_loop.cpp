@@ -1,13 +1,16 @@
 #include "platform/sdl/event_loop.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/backend.h"
 #include "platform/sdl/display_stall.h"
 #include "platform/sdl/key_events.h"
 #include "platform/sdl/main_wake.h"
+#include "platform/sdl/window_look.h"
 #include "platform/sdl/window_title.h"
 #include "platform/sdl/x11_errors.h"
+#include "platform/title_notice.h"
 
 namespace platform::sdl {
 namespace {
@@ -17,9 +20,37 @@ using Clock = std::chrono::steady_clock;
 // The longest sleep while nothing happens.
 constexpr auto still_wait = std::chrono::milliseconds(1000);
 
+// F2: the bell off or on, said for a moment in the title.
+void toggle_bell() {
+  const bool muted = !platform::bell_muted();
+  platform::set_bell_muted(muted);
+  window_look().settings.bell_muted = muted;
+  show_title_notice(bell_notice(muted));
+}
+
+// F3: whole factors on or off, said for a moment in the title.
+void toggle_whole_factors(Presenter& presenter) {
+  toggle_fit();
+  presenter.redraw = true;
+  show_title_notice(fit_notice(picture_fit()));
+}
+
 void on_key_down(EventLoop& loop, const SDL_KeyboardEvent& event) {
-  if (handle_key_down(loop.typing, event) == KeyEffect::full_screen_toggle && event.repeat == 0)
-    loop.full_screen_toggle_due = !loop.full_screen_toggle_due;
+  const KeyEffect effect = handle_key_down(loop.typing, event);
+  if (event.repeat != 0) return;
+  switch (effect) {
+    case KeyEffect::full_screen_toggle:
+      loop.full_screen_toggle_due = !loop.full_screen_toggle_due;
+      break;
+    case KeyEffect::bell_toggle:
+      toggle_bell();
+      break;
+    case KeyEffect::fit_toggle:
+      toggle_whole_factors(loop.presenter);
+      break;
+    case KeyEffect::delivered:
+      break;
+  }
 }
 
 void on_window_event(EventLoop& loop, const SDL_WindowEvent& event) {
@@ -36,7 +67,7 @@ void on_window_event(EventLoop& loop, const SDL_WindowEvent& event) {
 }
 
 void handle_event(EventLoop& loop, const SDL_Event& event) {
-  if (take_main_wake(event)) return;
+  if (take_main_wake(event) || handle_gamepad_event(loop.gamepads, event)) return;
   switch (event.type) {
     case SDL_KEYDOWN:
       on_key_down(loop, event.key);
@@ -65,13 +96,22 @@ void handle_event(EventLoop& loop, const SDL_Event& event) {
 }
 
 // How long to sleep: until the next frame while the picture moves, else
-// until something happens (the quiet bell is closed on the next wake-up).
-// The time left is rounded up, so that no wake-up comes before the frame is due.
-int wait_time(bool moving, Clock::time_point next_frame, std::chrono::microseconds period) {
-  if (!moving) return static_cast<int>(still_wait.count());
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(next_frame - Clock::now());
-  const auto longest = std::chrono::ceil<std::chrono::milliseconds>(period);
-  return static_cast<int>(std::clamp(left, std::chrono::milliseconds(0), longest).count());
+// until something happens (the quiet bell is closed on the next wake-up) or
+// the title's notice goes, and no longer than the controllers' next reading
+// while one is open. The time left is rounded up, so that no wake-up
+// comes before it is due.
+int wait_time(bool moving, Clock::time_point next_frame, std::chrono::microseconds period,
+              bool gamepads_open) {
+  const auto until = [](Clock::time_point due, std::chrono::milliseconds longest) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now());
+    return std::clamp(left, std::chrono::milliseconds(0), longest);
+  };
+  std::chrono::milliseconds wait =
+      moving ? until(next_frame, std::chrono::ceil<std::chrono::milliseconds>(period)) : still_wait;
+  if (const std::optional<Clock::time_point> notice_end = title_notice_end())
+    wait = std::min(wait, until(*notice_end, still_wait));
+  if (gamepads_open) wait = std::min(wait, gamepad_poll);
+  return static_cast<int>(wait.count());
 }
 
 }  // namespace
@@ -80,9 +120,12 @@ void run_event_loop(EventLoop& loop, const std::atomic<bool>& program_ended) {
   const std::chrono::microseconds period = loop.window.refresh_period;
   Clock::time_point next_frame = Clock::now();
   bool moving = true;
+  start_gamepads(loop.gamepads);
   while (!program_ended.load()) {
+    update_gamepads(loop.gamepads);
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, wait_time(moving, next_frame, period)) != 0) {
+    const int wait = wait_time(moving, next_frame, period, !loop.gamepads.open.empty());
+    if (SDL_WaitEventTimeout(&event, wait) != 0) {
       handle_event(loop, event);
       while (SDL_PollEvent(&event) != 0) handle_event(loop, event);
     }
@@ -95,6 +138,7 @@ void run_event_loop(EventLoop& loop, const std::atomic<bool>& program_ended) {
       if (moving) next_frame = Clock::now() + period;
     }
   }
+  close_gamepads(loop.gamepads);
 }
 
 }  // namespace platform::sdl

@@ -1,7 +1,7 @@
 #pragma once
 // The main thread's loop while the program runs: SDL's events (keys, typed
-// text, the window), the bell's upkeep and the presentation, once
-// per display refresh at most. It sleeps in SDL_WaitEventTimeout between;
+// text, game controllers, the window), the bell's upkeep and the
+// presentation, once per display refresh at most. It sleeps in SDL_WaitEventTimeout between;
 // while the picture stands still it sleeps until an event or a wake-up from
 // main_wake arrives.
 
@@ -10,6 +10,7 @@
 #include <atomic>
 
 #include "platform/sdl/bell.h"
+#include "platform/sdl/gamepads.h"
 #include "platform/sdl/key_events.h"
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/window.h"
@@ -21,6 +22,7 @@ struct EventLoop {
   Presenter& presenter;
   Bell& bell;
   TypingState typing;
+  Gamepads gamepads;
   // Alt+Enter was pressed an odd number of times since the last toggle.
   // Toggling takes SDL up to a tenth of a second (more without a window
   // manager), so the presses of one round of events make one toggle at most.

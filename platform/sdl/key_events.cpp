@@ -11,9 +11,15 @@
 namespace platform::sdl {
 namespace {
 
-bool is_full_screen_toggle(const SDL_Keysym& key) {
+// The window's own keys: Alt+Enter, and F2 and F3 with no modifier (keys
+// the game never reads).
+KeyEffect window_key(const SDL_Keysym& key) {
   const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
-  return enter && (key.mod & KMOD_ALT) != 0;
+  if (enter && (key.mod & KMOD_ALT) != 0) return KeyEffect::full_screen_toggle;
+  if ((key.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return KeyEffect::delivered;
+  if (key.scancode == SDL_SCANCODE_F2) return KeyEffect::bell_toggle;
+  if (key.scancode == SDL_SCANCODE_F3) return KeyEffect::fit_toggle;
+  return KeyEffect::delivered;
 }
 
 // SDL flips its Num Lock state on Ctrl+Num Lock, which a PC takes as the hold
@@ -54,7 +60,7 @@ bool is_alt_gr_typing(const SDL_Keysym& key, std::string_view text) {
 
 KeyEffect handle_key_down(TypingState& typing, const SDL_KeyboardEvent& event) {
   typing.text_allowed = false;
-  if (is_full_screen_toggle(event.keysym)) return KeyEffect::full_screen_toggle;
+  if (const KeyEffect own = window_key(event.keysym); own != KeyEffect::delivered) return own;
   // Right Alt that makes the key type a character of its own is the
   // layout's AltGr: the key is typed as without Alt.
   const bool alt_gr = is_alt_gr_typing(event.keysym, text_of_key_down());

@@ -2,7 +2,8 @@
 // SDL's key-down and text input events passed on to the program: each
 // key-down goes through the keyboard watch; its PC key, or the characters of
 // the text input event that follows it, go into the type-ahead queue unless
-// the watch took the key.
+// the watch took the key. The window's own keys (Alt+Enter, F2, F3) never
+// reach the program.
 
 #include <SDL_events.h>
 
@@ -19,6 +20,8 @@ struct TypingState {
 enum class KeyEffect {
   delivered,           // the program saw the key-down
   full_screen_toggle,  // Alt+Enter: for the window, never for the program
+  bell_toggle,         // F2 alone: the bell off or on
+  fit_toggle,          // F3 alone: whole factors on or off
 };
 
 KeyEffect handle_key_down(TypingState& typing, const SDL_KeyboardEvent& event);

@@ -186,8 +186,9 @@ int run(void (*program)()) {
   presenter.renderer = window.renderer;
   if (display_open) {
     watch_x11_window(window.window);
-    EventLoop loop{window, presenter, bell, {}};
+    EventLoop loop{window, presenter, bell, {}, {}};
     run_event_loop(loop, program_ended);
+    note_window_settings(window);
     ignore_x11_errors();
   }
   // Every thread that can post an SDL event ends before the window goes:

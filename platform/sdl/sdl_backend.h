@@ -9,7 +9,9 @@
 
 namespace platform::sdl {
 
-// Runs the program on its own thread with the real window; returns the exit code.
+// Runs the program on its own thread with the real window, as window_look()
+// asks; returns the exit code. window_look() then holds the settings the
+// window ended with.
 int run(void (*program)());
 
 }  // namespace platform::sdl

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "platform/picture_layout.h"
@@ -69,6 +70,16 @@ void add_variable(std::string& text, const char* name, const char* value) {
   text += std::string(name) + "=" + value;
 }
 
+// The window's size at the start: the one kept from the last run, made to
+// fit the desktop, or the largest whole factor that fits it.
+Size start_size(const std::optional<Size>& kept, Size usable) {
+  if (!kept) return initial_window_size(usable);
+  return {
+      std::clamp(kept->width, smallest_window.width, std::max(usable.width, smallest_window.width)),
+      std::clamp(kept->height, smallest_window.height,
+                 std::max(usable.height, smallest_window.height))};
+}
+
 }  // namespace
 
 DisplayEnvironment display_environment() {
@@ -105,10 +116,15 @@ bool open_window(Window& window) {
     return false;
   }
   if (!start_video(video_drivers(environment))) return refuse_display(environment);
-  const Size size = initial_window_size(desktop_usable_size());
+  const WindowSettings& settings = window_look().settings;
+  const Size size = start_size(settings.window_size, desktop_usable_size());
+  window.windowed_width = size.width;
+  window.windowed_height = size.height;
+  window.opened_size = size;
   window.window = SDL_CreateWindow(
       "Mind-Nudge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
-      SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+          (settings.full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (window.window == nullptr) return refuse_display(environment);
   // The icon and the smallest size go on before the window is shown, so a
   // task bar never shows it without them.
@@ -134,6 +150,17 @@ void toggle_full_screen(Window& window) {
   SDL_SetWindowFullscreen(window.window, 0);
   // Without a window manager nothing restores the old size by itself.
   SDL_SetWindowSize(window.window, window.windowed_width, window.windowed_height);
+}
+
+void note_window_settings(const Window& window) {
+  WindowSettings& settings = window_look().settings;
+  settings.full_screen = (SDL_GetWindowFlags(window.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  Size size{window.windowed_width, window.windowed_height};
+  if (!settings.full_screen) SDL_GetWindowSize(window.window, &size.width, &size.height);
+  // A size the player never changed stays the start's own, which follows
+  // the desktop.
+  if (settings.window_size || size != window.opened_size) settings.window_size = size;
+  window_look().shown = true;
 }
 
 void close_window(Window& window) {

@@ -1,6 +1,7 @@
 #pragma once
 // Opening and closing the real display: SDL's video, the window and its
-// renderer, on the main thread. SDL's silent fallback to its offscreen driver
+// renderer, on the main thread, the window opened with the player's kept
+// settings (window_look.h). SDL's silent fallback to its offscreen driver
 // is refused: with no display the program must learn that it has none.
 
 #include <SDL_render.h>
@@ -8,6 +9,8 @@
 
 #include <chrono>
 #include <string>
+
+#include "platform/picture_layout.h"
 
 namespace platform::sdl {
 
@@ -20,6 +23,7 @@ struct Window {
   std::chrono::microseconds refresh_period = usual_refresh_period;  // the display's frame time
   int windowed_width = 0;  // the size to go back to after full screen
   int windowed_height = 0;
+  Size opened_size;  // the size it opened at, out of full screen
 };
 
 // The variables that choose a display, as the environment has them (nullptr
@@ -59,6 +63,10 @@ bool open_window(Window& window);
 
 // Alt+Enter: full screen on the window's display, or back to the window.
 void toggle_full_screen(Window& window);
+
+// At the end: the window's size out of full screen, and whether it is in
+// full screen, into the settings of window_look().
+void note_window_settings(const Window& window);
 
 void close_window(Window& window);
 

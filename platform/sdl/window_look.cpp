@@ -34,7 +34,13 @@ void apply_window_look(SDL_Window* window) {
 }
 
 Fit picture_fit() {
-  return the_look.whole_factors ? Fit::whole_factors : Fit::fill;
+  return the_look.settings.fit;
+}
+
+void toggle_fit() {
+  Fit& fit = the_look.settings.fit;
+  fit = fit == Fit::whole_factors ? Fit::fill : Fit::whole_factors;
+  the_look.fit_changed = true;
 }
 
 }  // namespace platform::sdl

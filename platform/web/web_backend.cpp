@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/gamepad.h"
 #include "platform/web/page_keys.h"
 #include "platform/web/page_picture.h"
 #include "platform/web/page_text.h"
@@ -208,6 +210,26 @@ EMSCRIPTEN_KEEPALIVE int mn_key_down(int character, int modifiers) {
     platform::deliver_key(*page_key.key);
   page_wake();
   return page_key.browser_keeps ? 0 : 1;
+}
+
+// A game controller's button pressed (platform::PadButton's number), with
+// Back held (1) or not (0), as the window's controllers give it.
+EMSCRIPTEN_KEEPALIVE void mn_pad_button(int button, int back_held) {
+  using platform::PadButton;
+  if (button < 0 || button > static_cast<int>(PadButton::down)) return;
+  platform::deliver_pad_press(static_cast<PadButton>(button), back_held != 0);
+  page_wake();
+}
+
+// The left stick of controller `pad` (0 to 3) at `y`, from -32768 (up) to
+// 32767 (down).
+EMSCRIPTEN_KEEPALIVE void mn_pad_stick(int pad, int y) {
+  static platform::PadStick sticks[4];
+  if (pad < 0 || pad > 3) return;
+  if (const std::optional<platform::PadButton> moved = platform::stick_moved(sticks[pad], y)) {
+    platform::deliver_pad_press(*moved, false);
+    page_wake();
+  }
 }
 
 // An animation frame: the picture's changed rows converted to RGBA.

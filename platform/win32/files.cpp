@@ -1,12 +1,17 @@
 // The program's own files on Windows. Paths are UTF-8 and turned into the
 // system's UTF-16; an append holds a lock on the file while it looks at the
-// file's end and writes, so appends at the same time never mix.
+// file's end and writes, so appends at the same time never mix, and a reader
+// takes the file's size under a shared lock, so it never reads half a line.
 #include "platform/files.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+
+#include "platform/kept_writes.h"
+#include "platform/lock_wait.h"
 
 namespace platform {
 namespace {
@@ -59,15 +64,71 @@ FileEnd file_end(HANDLE file) {
   return {false, !read || last == '\n'};
 }
 
-// The whole of any file, for LockFileEx.
-constexpr DWORD whole_low = 0xFFFFFFFF;
-constexpr DWORD whole_high = 0xFFFFFFFF;
+// The lock's byte, far beyond any record's end. Windows' locks keep others'
+// reads and writes out of the bytes they cover, so the lock covers none of
+// the file's bytes: a reader reads while an append waits. (Earlier versions
+// locked every byte, this one among them, so they and this one still keep
+// out of each other's way.)
+constexpr DWORD lock_offset_low = 0xFFFFFFFF;
+constexpr DWORD lock_offset_high = 0x7FFFFFFF;
+
+// Takes the lock (exclusive, or shared for a reader), waiting at most
+// lock_limit for another program to let go of it.
+LockTry lock(HANDLE file, DWORD kind, OVERLAPPED& at) {
+  at = {};
+  at.Offset = lock_offset_low;
+  at.OffsetHigh = lock_offset_high;
+  return wait_for_lock(
+      [&] {
+        if (LockFileEx(file, kind | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+          return LockTry::locked;
+        return GetLastError() == ERROR_LOCK_VIOLATION || GetLastError() == ERROR_IO_PENDING
+                   ? LockTry::busy
+                   : LockTry::unavailable;
+      },
+      lock_limit);
+}
+
+void unlock(HANDLE file, OVERLAPPED& at) {
+  UnlockFileEx(file, 0, 1, 0, &at);
+}
+
+std::string held_too_long() {
+  return "another program has held it locked for more than " +
+         std::to_string(lock_limit.count() / 1000) + " seconds";
+}
+
+// How much of the file a reader takes: all that was there while no append
+// was under way, or, where the lock cannot be had, its whole lines.
+int64_t readable_size(HANDLE file) {
+  OVERLAPPED at{};
+  const LockTry locked = lock(file, 0, at);
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file, &size)) size.QuadPart = 0;
+  if (locked == LockTry::locked) {
+    unlock(file, at);
+    return size.QuadPart;
+  }
+  const int64_t whole = whole_lines_length(
+      [file](char* into, int64_t count, int64_t offset) -> int64_t {
+        OVERLAPPED from{};
+        from.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
+        from.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD got = 0;
+        return ReadFile(file, into, static_cast<DWORD>(count), &got, &from) ? got : -1;
+      },
+      size.QuadPart);
+  // Those reads moved the file's position; the reading starts at the start.
+  SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_BEGIN);
+  return whole;
+}
 
 }  // namespace
 
 std::string append_to_file(const std::string& path,
                            const std::function<std::string(const FileEnd&)>& text_for,
                            Links links) {
+  const KeptWrite kept;
   // A link refused is opened as itself, and then seen to be one.
   const DWORD link_flag = links == Links::refused ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
   const HANDLE file = CreateFileW(wide(path).c_str(), FILE_APPEND_DATA | GENERIC_READ,
@@ -85,9 +146,11 @@ std::string append_to_file(const std::string& path,
     CloseHandle(file);
     return "not a regular file";
   }
-  OVERLAPPED whole{};
-  if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, whole_low, whole_high, &whole)) {
-    const std::string error = failure("cannot lock it");
+  // A lock held too long by another program costs this line, not the game.
+  OVERLAPPED at{};
+  const LockTry locked = lock(file, LOCKFILE_EXCLUSIVE_LOCK, at);
+  if (locked != LockTry::locked) {
+    const std::string error = locked == LockTry::busy ? held_too_long() : failure("cannot lock it");
     CloseHandle(file);
     return error;
   }
@@ -101,7 +164,7 @@ std::string append_to_file(const std::string& path,
   } else if (!FlushFileBuffers(file)) {
     error = failure("cannot flush it to the disk");
   }
-  UnlockFileEx(file, 0, whole_low, whole_high, &whole);
+  unlock(file, at);
   CloseHandle(file);
   return error;
 }
@@ -120,26 +183,43 @@ FileRead read_file(const std::string& path, const std::function<void(std::string
     CloseHandle(file);
     return {FileReadStatus::unreadable, "not a regular file"};
   }
+  // Lines appended after this moment are left for the next reading.
+  int64_t left = readable_size(file);
   char buffer[65536];
-  for (;;) {
+  while (left > 0) {
     DWORD count = 0;
-    if (!ReadFile(file, buffer, sizeof buffer, &count, nullptr)) {
+    const auto wanted = static_cast<DWORD>(std::min<int64_t>(left, sizeof buffer));
+    if (!ReadFile(file, buffer, wanted, &count, nullptr)) {
       const std::string why = last_error();
       CloseHandle(file);
       return {FileReadStatus::unreadable, why};
     }
     if (count == 0) break;
     take(std::string_view(buffer, count));
+    left -= count;
   }
   CloseHandle(file);
   return {};
 }
 
+namespace {
+
+// The file `name` in the mind-nudge folder of the folder that the
+// environment's `variable` names.
+PlaceFound file_in_folder(const wchar_t* variable, std::string_view name) {
+  const wchar_t* folder = _wgetenv(variable);
+  if (folder == nullptr || folder[0] == L'\0') return {{}, utf8(variable) + " names no directory"};
+  return {utf8(folder) + "\\mind-nudge\\" + std::string(name), {}};
+}
+
+}  // namespace
+
 PlaceFound state_file(std::string_view name) {
-  const wchar_t* local_app_data = _wgetenv(L"LOCALAPPDATA");
-  if (local_app_data == nullptr || local_app_data[0] == L'\0')
-    return {{}, "LOCALAPPDATA names no directory"};
-  return {utf8(local_app_data) + "\\mind-nudge\\" + std::string(name), {}};
+  return file_in_folder(L"LOCALAPPDATA", name);
+}
+
+PlaceFound settings_file(std::string_view name) {
+  return file_in_folder(L"APPDATA", name);
 }
 
 std::string make_directories_for(const std::string& file) {

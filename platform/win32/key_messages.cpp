@@ -35,6 +35,11 @@ char32_t character_of_key_down(HWND window) {
 
 KeyEffect handle_key_message(KeyTyping& typing, HWND window, WPARAM wparam, LPARAM lparam) {
   typing.text_allowed = false;
+  // F2 and F3 with no modifier are the window's: keys the game never reads.
+  if ((held_modifiers() & (modifier::shift | modifier::ctrl | modifier::alt)) == 0) {
+    if (wparam == VK_F2) return KeyEffect::bell_toggle;
+    if (wparam == VK_F3) return KeyEffect::fit_toggle;
+  }
   const int scan = static_cast<int>((lparam >> 16) & 0xFF);
   const bool extended = (lparam & (1 << 24)) != 0;
   const WinKey key = translate_win_key(static_cast<int>(wparam), scan, extended, held_modifiers(),

@@ -2,6 +2,7 @@
 // The window's key messages passed on to the program: each WM_KEYDOWN goes
 // through the keyboard watch; its PC key, or the character of the WM_CHAR
 // that follows it, goes into the type-ahead queue unless the watch took it.
+// The window's own keys (Alt+Enter, F2, F3) never reach the program.
 
 #include <windows.h>
 
@@ -18,6 +19,8 @@ struct KeyTyping {
 enum class KeyEffect {
   delivered,           // the program saw the key-down
   full_screen_toggle,  // Alt+Enter: for the window, never for the program
+  bell_toggle,         // F2 alone: the bell off or on
+  fit_toggle,          // F3 alone: whole factors on or off
 };
 
 // A WM_KEYDOWN or WM_SYSKEYDOWN for `window`.

@@ -152,9 +152,9 @@ void attach_standard_streams() {
   open_console_stream(STD_ERROR_HANDLE, L"CONOUT$", GENERIC_READ | GENERIC_WRITE, stderr, "w");
 }
 
-int run(void (*program)(), bool whole_factors) {
+int run(void (*program)(), WindowRun& window) {
   start_console_control(program_ended);
-  const bool display_open = open_window(whole_factors);
+  const bool display_open = open_window(window);
   Bell bell;
   Win32Backend backend(display_open, bell);
   platform::set_backend(&backend);

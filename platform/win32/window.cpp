@@ -7,6 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/picture_layout.h"
+#include "platform/title_notice.h"
 #include "platform/win32/key_messages.h"
 #include "platform/win32/presenter.h"
 
@@ -25,13 +26,17 @@ constexpr auto refresh_period = std::chrono::microseconds(16'667);
 
 struct WindowState {
   HWND handle = nullptr;
-  bool whole_factors = false;
+  WindowRun* run = nullptr;  // the settings it runs with, kept up to date
   bool full_screen = false;
   WINDOWPLACEMENT windowed_place{};
+  Size opened_size;  // the client size it opened at
   Presenter presenter;
   KeyTyping typing;
   std::mutex title_lock;
-  std::optional<std::wstring> requested_title;
+  std::optional<std::string> requested_title;
+  std::string title = "Mind-Nudge";  // the main thread's own, as the window's
+  TitleNotice notice;
+  std::string shown_title = title;
 };
 
 WindowState state;
@@ -39,7 +44,7 @@ WindowState state;
 // The picture fills the window at 4:3, in full screen too, unless whole
 // factors were asked for.
 Fit picture_fit() {
-  return state.whole_factors ? Fit::whole_factors : Fit::fill;
+  return state.run->settings.fit;
 }
 
 std::wstring wide_from_utf8(const std::string& text) {
@@ -82,18 +87,40 @@ void toggle_full_screen() {
 }
 
 void apply_requested_title() {
-  std::optional<std::wstring> title;
   {
     std::lock_guard guard(state.title_lock);
-    title.swap(state.requested_title);
+    if (state.requested_title) state.title = *state.requested_title;
+    state.requested_title.reset();
   }
-  if (title) SetWindowTextW(state.handle, title->c_str());
+  const std::string shown = title_with_notice(state.title, state.notice, Clock::now());
+  if (shown == state.shown_title) return;
+  state.shown_title = shown;
+  SetWindowTextW(state.handle, wide_from_utf8(shown).c_str());
+}
+
+// F2: the bell off or on; F3: whole factors on or off; each said for a
+// moment in the title.
+void toggle_bell() {
+  const bool muted = !platform::bell_muted();
+  platform::set_bell_muted(muted);
+  state.run->settings.bell_muted = muted;
+  show_notice(state.notice, bell_notice(muted), Clock::now());
+}
+
+void toggle_fit() {
+  Fit& fit = state.run->settings.fit;
+  fit = fit == Fit::whole_factors ? Fit::fill : Fit::whole_factors;
+  state.run->fit_changed = true;
+  state.presenter.redraw = true;
+  show_notice(state.notice, fit_notice(fit), Clock::now());
 }
 
 LRESULT on_key_down(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   const KeyEffect effect = handle_key_message(state.typing, window, wparam, lparam);
   const bool repeat = (lparam & (1 << 30)) != 0;
-  if (effect == KeyEffect::full_screen_toggle && !repeat) toggle_full_screen();
+  if (!repeat && effect == KeyEffect::full_screen_toggle) toggle_full_screen();
+  if (!repeat && effect == KeyEffect::bell_toggle) toggle_bell();
+  if (!repeat && effect == KeyEffect::fit_toggle) toggle_fit();
   // Alt+F4 still closes the window; no other key opens the system menu.
   if (message == WM_SYSKEYDOWN && wparam == VK_F4)
     return DefWindowProcW(window, message, wparam, lparam);
@@ -160,28 +187,48 @@ bool register_class() {
   return RegisterClassExW(&info) != 0;
 }
 
-// The client size at start: the largest whole factor that fits the work area.
-Size initial_client_size() {
+// The client size at start: the one kept from the last run, made to fit the
+// work area, or the largest whole factor that fits it.
+Size initial_client_size(const std::optional<Size>& kept) {
   RECT work{};
-  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return {640, 480};
+  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return kept.value_or(Size{640, 480});
   const SIZE frame = outer_size({0, 0}, windowed_style);
-  return initial_window_size(
-      {work.right - work.left - frame.cx, work.bottom - work.top - frame.cy});
+  const Size usable{work.right - work.left - frame.cx, work.bottom - work.top - frame.cy};
+  if (!kept) return initial_window_size(usable);
+  return {
+      std::clamp(kept->width, smallest_client.width, std::max(usable.width, smallest_client.width)),
+      std::clamp(kept->height, smallest_client.height,
+                 std::max(usable.height, smallest_client.height))};
+}
+
+// The client size out of full screen.
+Size windowed_client_size() {
+  RECT client{};
+  if (!state.full_screen) {
+    GetClientRect(state.handle, &client);
+    return {client.right - client.left, client.bottom - client.top};
+  }
+  const RECT& outer = state.windowed_place.rcNormalPosition;
+  const SIZE frame = outer_size({0, 0}, windowed_style);
+  return {outer.right - outer.left - frame.cx, outer.bottom - outer.top - frame.cy};
 }
 
 }  // namespace
 
-bool open_window(bool whole_factors) {
-  state.whole_factors = whole_factors;
+bool open_window(WindowRun& run) {
+  state.run = &run;
   SetProcessDPIAware();  // the picture is drawn at the display's own pixels
   if (!register_class()) return false;
-  const SIZE size = outer_size(initial_client_size(), windowed_style);
+  state.opened_size = initial_client_size(run.settings.window_size);
+  const SIZE size = outer_size(state.opened_size, windowed_style);
   state.handle =
       CreateWindowExW(0, window_class, L"Mind-Nudge", windowed_style, CW_USEDEFAULT, CW_USEDEFAULT,
                       size.cx, size.cy, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (state.handle == nullptr) return false;
   ShowWindow(state.handle, SW_SHOWNORMAL);
+  if (run.settings.full_screen) toggle_full_screen();
   UpdateWindow(state.handle);
+  run.shown = true;
   return true;
 }
 
@@ -189,11 +236,15 @@ void run_message_loop(const std::atomic<bool>& program_ended) {
   Clock::time_point next_frame = Clock::now();
   bool moving = true;
   while (!program_ended.load()) {
-    DWORD timeout = INFINITE;
-    if (moving) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(next_frame - Clock::now());
-      timeout = static_cast<DWORD>(std::max<int64_t>(0, left.count()));
-    }
+    // Asleep until the next frame while the picture moves, and until the
+    // title's notice goes while one is shown.
+    const auto until = [](Clock::time_point due) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now());
+      return static_cast<DWORD>(std::max<int64_t>(0, left.count()));
+    };
+    DWORD timeout = moving ? until(next_frame) : INFINITE;
+    if (const std::optional<Clock::time_point> end = notice_end(state.notice))
+      timeout = std::min(timeout, until(*end));
     MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -209,6 +260,14 @@ void run_message_loop(const std::atomic<bool>& program_ended) {
 }
 
 void close_window() {
+  if (state.handle != nullptr) {
+    WindowSettings& settings = state.run->settings;
+    settings.full_screen = state.full_screen;
+    // A size the player never changed stays the start's own, which follows
+    // the desktop.
+    const Size size = windowed_client_size();
+    if (settings.window_size || size != state.opened_size) settings.window_size = size;
+  }
   release_presenter(state.presenter);
   if (state.handle != nullptr) DestroyWindow(state.handle);
   state.handle = nullptr;
@@ -221,7 +280,7 @@ void request_presentation() {
 void request_title(const std::string& title) {
   {
     std::lock_guard guard(state.title_lock);
-    state.requested_title = wide_from_utf8(title);
+    state.requested_title = title;
   }
   wake_message_loop();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The game's window on the main thread: created at the largest whole factor
-// that fits the work area, resizable down to 320 x 240, Alt+Enter full
-// screen, the game's icon from the program's resources, and the message loop
+// The game's window on the main thread: created at the size kept from the
+// last run or the largest whole factor that fits the work area, resizable
+// down to 320 x 240, Alt+Enter full screen, F2 the bell and F3 whole
+// factors, the game's icon from the program's resources, and the message loop
 // that delivers keys and closes and presents the picture once per display
 // refresh while it changes.
 
@@ -10,10 +11,13 @@
 #include <atomic>
 #include <string>
 
+#include "platform/win32/win32_backend.h"
+
 namespace platform::win32 {
 
-// Creates and shows the window; false when none could be made.
-bool open_window(bool whole_factors);
+// Creates and shows the window with `run`'s settings, which the window
+// keeps up to date until it closes; false when none could be made.
+bool open_window(WindowRun& run);
 // Runs the messages until `program_ended`.
 void run_message_loop(const std::atomic<bool>& program_ended);
 void close_window();

@@ -1,11 +1,15 @@
-// The command line: what each argument asks for, and the one-line reason for
-// every refusal.
+// The command line: what each argument asks for, the one-line reason for
+// every refusal, and its options over the kept window settings.
 
 #include "program/command_line.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
 #include <vector>
+
+#include "program/window_settings.h"
 
 namespace {
 
@@ -13,6 +17,20 @@ using program::CommandAction;
 
 program::CommandLineRead read(std::vector<const char*> arguments) {
   return program::read_command_line(arguments);
+}
+
+// The Windows program draws no charts: its command line refuses --chart
+// alone (CommandLine.UsageAndRefusalsAreThisBuilds), so the other tests
+// leave out the arguments that name it there.
+#ifdef _WIN32
+constexpr bool draws_charts = false;
+#else
+constexpr bool draws_charts = true;
+#endif
+bool in_this_build(const std::vector<const char*>& arguments) {
+  return draws_charts || std::none_of(arguments.begin(), arguments.end(), [](const char* argument) {
+           return std::string_view(argument).starts_with("--chart");
+         });
 }
 
 TEST(CommandLine, ActionsFromTheArguments) {
@@ -105,13 +123,19 @@ TEST(CommandLine, SenselessCombinationsAreRefusedByOneRule) {
       {{"--stats", "--stats"}, "option --stats is given twice"},
       {{"-h", "--help"}, "option --help is given twice"},
   };
-  for (const Case& c : cases) EXPECT_EQ(read(c.arguments).error, c.error) << c.arguments[0];
+  for (const Case& c : cases) {
+    if (in_this_build(c.arguments)) {
+      EXPECT_EQ(read(c.arguments).error, c.error) << c.arguments[0];
+    }
+  }
 }
 
 TEST(CommandLine, UsageListsEveryOptionTheKeysAndTheManual) {
   const std::string usage = program::usage_text();
-  for (const char* text : {"--help", "--version", "Ctrl+Break", "Alt+Enter", "man 6 mind-nudge",
-                           "Keys typed ahead wait for the next question"})
+  for (const char* text : {"--help", "--version", "Ctrl+Break", "Alt+Enter", "F2", "F3",
+                           "The manual: ", "Keys typed ahead wait for the next question",
+                           "P, Enter              play again at the replay question; any other "
+                           "answer,\n                        Enter alone too, quits"})
     EXPECT_NE(usage.find(text), std::string::npos) << text;
   // Ctrl+C in the window stops the program only at a prompt.
   EXPECT_EQ(usage.find("Ctrl+Break, Ctrl+C"), std::string::npos);
@@ -194,6 +218,7 @@ TEST(CommandLine, RecordOptions) {
        "c.png"},
   };
   for (const Case& c : cases) {
+    if (!in_this_build(c.arguments)) continue;
     const program::CommandLineRead result = read(c.arguments);
     EXPECT_EQ(result.error, "");
     EXPECT_EQ(result.command_line.action, c.action);
@@ -214,11 +239,38 @@ TEST(CommandLine, RecordOptionsRefused) {
       {{"--no-record=yes"}, "option --no-record takes no value"},
       {{"--stats", "--chart="}, "option --chart: needs a file name"},
   };
-  for (const Case& c : cases) EXPECT_EQ(read(c.arguments).error, c.error);
+  for (const Case& c : cases) {
+    if (in_this_build(c.arguments)) {
+      EXPECT_EQ(read(c.arguments).error, c.error);
+    }
+  }
   const std::string usage = program::usage_text();
-  for (const char* text : {"--record=FILE", "--no-record", "--stats", "--chart=FILE",
-                           "~/.local/state/mind-nudge/record.csv"})
+  for (const char* text : {"--record=FILE", "--no-record", "--stats"})
     EXPECT_NE(usage.find(text), std::string::npos) << text;
+}
+
+// --help lists what this build does and where it keeps its files; the
+// Windows program refuses --chart before it reads the record.
+TEST(CommandLine, UsageAndRefusalsAreThisBuilds) {
+  const std::string usage = program::usage_text();
+#ifdef _WIN32
+  for (const char* text :
+       {"%LOCALAPPDATA%\\mind-nudge\\record.csv", "%APPDATA%\\mind-nudge\\settings.ini",
+        "The manual: README.txt, beside the program"})
+    EXPECT_NE(usage.find(text), std::string::npos) << text;
+  for (const char* text : {"--chart", "man 6", "XDG_", "game controller"})
+    EXPECT_EQ(usage.find(text), std::string::npos) << text;
+  for (const std::vector<const char*>& arguments :
+       {std::vector<const char*>{"--stats", "--chart=c.png"}, {"--chart=c.png"}, {"--chart"}})
+    EXPECT_EQ(read(arguments).error,
+              "option --chart: this build draws no charts (the Linux build does)");
+#else
+  for (const char* text :
+       {"--chart=FILE", "~/.local/state/mind-nudge/record.csv",
+        "$XDG_CONFIG_HOME/mind-nudge/settings.ini", "The manual: man 6 mind-nudge",
+        "A game controller: the d-pad or the left stick"})
+    EXPECT_NE(usage.find(text), std::string::npos) << text;
+#endif
 }
 
 }  // namespace
@@ -331,7 +383,34 @@ TEST(CommandLine, VerifyAndReplayRefused) {
       {{"--verify", "--session=2"}, "options --verify and --session cannot go together"},
       {{"--verify", "--chart=c.png"}, "options --verify and --chart cannot go together"},
   };
-  for (const Case& c : cases) EXPECT_EQ(read(c.arguments).error, c.error) << c.arguments[0];
+  for (const Case& c : cases) {
+    if (in_this_build(c.arguments)) {
+      EXPECT_EQ(read(c.arguments).error, c.error) << c.arguments[0];
+    }
+  }
+}
+
+// --whole-factors holds for its run: what is kept is the file's fit, unless
+// the player changed the fit in the window; the size, full screen and bell
+// are kept as the window ended with them.
+TEST(CommandLine, OptionsOverTheKeptSettingsHoldForTheirRun) {
+  platform::WindowSettings kept;
+  kept.bell_muted = true;
+  const program::CommandLine asked = read({"--whole-factors"}).command_line;
+  const platform::WindowSettings run = program::settings_for_run(kept, asked);
+  EXPECT_EQ(run.fit, platform::Fit::whole_factors);
+  EXPECT_TRUE(run.bell_muted);
+  EXPECT_EQ(program::settings_for_run(kept, read({}).command_line), kept);
+
+  platform::WindowSettings ended = run;
+  ended.window_size = platform::Size{800, 600};
+  ended.full_screen = true;
+  platform::WindowSettings expected = kept;
+  expected.window_size = ended.window_size;
+  expected.full_screen = true;
+  EXPECT_EQ(program::settings_to_keep(kept, ended, false), expected);
+  expected.fit = platform::Fit::whole_factors;
+  EXPECT_EQ(program::settings_to_keep(kept, ended, true), expected);
 }
 
 }  // namespace

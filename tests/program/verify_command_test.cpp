@@ -1,6 +1,7 @@
 // --verify on records of paced games played on the headless backend: every
 // game follows, an edited outcome is flagged on its own, unverifiable and
-// impossible lines are told apart; and --replay's choice of a game.
+// impossible lines are told apart; and --replay's choice of a game and its
+// window's title.
 
 #include "program/verify_command.h"
 
@@ -14,6 +15,7 @@
 
 #include "game/game.h"
 #include "platform/platform.h"
+#include "program/replay_title.h"
 #include "services/clock_random/pace.h"
 #include "services/record/record.h"
 #include "tests/support/fresh_run.h"
@@ -234,6 +236,18 @@ TEST_F(Verify, TheGameToReplay) {
     EXPECT_EQ(line.has_value(), c.refusal == nullptr) << c.game;
     EXPECT_EQ(error, c.refusal ? c.refusal : "") << c.game;
   }
+}
+
+TEST(ReplayTitle, NamesTheGameItsChoiceAndItsTime) {
+  record::GameLine line;
+  line.time = {2026, 12, 24, 19, 30, 5};
+  line.chosen = record::Direction::up;
+  EXPECT_EQ(program::replay_title(12, line),
+            "Mind-Nudge - replay of game 12, chose up, 2026-12-24 19:30");
+  line.time = {2027, 1, 2, 3, 4, 59};
+  line.chosen = record::Direction::down;
+  EXPECT_EQ(program::replay_title(12'345, line),
+            "Mind-Nudge - replay of game 12,345, chose down, 2027-01-02 03:04");
 }
 
 }  // namespace

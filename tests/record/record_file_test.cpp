@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -16,7 +17,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
+#include <thread>
 
+#include "platform/lock_wait.h"
 #include "services/record/record_reader.h"
 #include "tests/support/temporary_directory.h"
 
@@ -51,6 +55,45 @@ void expect_next_game_whole(const std::string& path, int64_t steps) {
   EXPECT_EQ(read.games[1].steps, steps);
   EXPECT_EQ(read.damaged_lines, 1);
 }
+
+// A child process that opens `path`, locks it (flock, as another game's
+// append does), runs `while_locked` and holds the lock until `release` is
+// closed or written to; the parent goes on once `while_locked` is done.
+class LockHolder {
+ public:
+  LockHolder(const std::string& path, const std::function<void(int fd)>& while_locked) {
+    int locked[2];
+    if (pipe(locked) != 0 || pipe(release_) != 0) throw std::runtime_error("no pipe");
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(locked[0]);
+      close(release_[1]);
+      const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0600);
+      if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(2);
+      while_locked(fd);
+      close(locked[1]);  // the parent's read ends
+      char byte = 0;
+      (void)!read(release_[0], &byte, 1);
+      _exit(0);
+    }
+    close(locked[1]);
+    close(release_[0]);
+    char byte = 0;
+    (void)!read(locked[0], &byte, 1);
+    close(locked[0]);
+  }
+  ~LockHolder() { release(); }
+  void release() {
+    if (pid_ <= 0) return;
+    close(release_[1]);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int release_[2] = {-1, -1};
+};
 
 // Runs `body` in a child process; its exit code.
 int in_child(const std::function<int()>& body) {
@@ -101,6 +144,47 @@ TEST_F(RecordFile, ADamagedLastLineStaysApartFromTheNextGame) {
   EXPECT_EQ(damaged.damaged_lines, 1);
 
   expect_next_game_whole(path_, 204);
+}
+
+// A reader that comes while an append is half done waits for it and sees
+// its line whole, never a damaged one.
+TEST_F(RecordFile, AReaderNeverSeesAHalfWrittenLine) {
+  write_file(path_, std::string(record::header_line) + "\n" + line_of_game(200));
+  const std::string second = line_of_game(202);
+  std::thread finisher;
+  {
+    LockHolder writer(path_, [&](int fd) { (void)!write(fd, second.data(), 20); });
+    finisher = std::thread([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      const int fd = open(path_.c_str(), O_WRONLY | O_APPEND);
+      (void)!write(fd, second.data() + 20, second.size() - 20);
+      close(fd);
+      writer.release();
+    });
+    const record::RecordRead read = record::read_record(path_);
+    EXPECT_EQ(read.damaged_lines, 0);
+    ASSERT_EQ(read.games.size(), 2u);
+    EXPECT_EQ(read.games[1].steps, 202);
+    finisher.join();
+  }
+}
+
+// A lock that another program holds on and on: the append gives up after
+// its bound and says why, and a reader takes the whole lines, leaving out
+// the last one that its writer may still be writing.
+TEST_F(RecordFile, ALockHeldOnAndOnCostsTheLineNotTheGame) {
+  write_file(path_, std::string(record::header_line) + "\n" + line_of_game(200));
+  const std::string unfinished = line_of_game(202).substr(0, 20);
+  LockHolder holder(path_, [&](int fd) { (void)!write(fd, unfinished.data(), unfinished.size()); });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(record::append_line(path_, line_of_game(204)),
+            "another program has held it locked for more than 3 seconds");
+  EXPECT_GE(std::chrono::steady_clock::now() - start, platform::lock_limit);
+  const record::RecordRead read = record::read_record(path_);
+  EXPECT_EQ(read.games.size(), 1u);
+  EXPECT_EQ(read.damaged_lines, 0);
+  holder.release();
+  EXPECT_EQ(record::read_record(path_).damaged_lines, 1);  // no writer holds it any more
 }
 
 TEST_F(RecordFile, TwoProcessesAtOnceNeverMixTheirLines) {

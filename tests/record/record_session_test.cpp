@@ -128,6 +128,7 @@ TEST_F(RecordSession, TheDefaultPlaceIsRefusedWhereOthersCouldReachIt) {
   const std::string place = state_home + "/mind-nudge";
   const std::string record = place + "/record.csv";
   const std::string target = directory_ + "/target.csv";
+  const std::string open_place = std::filesystem::canonical(directory_).string() + "/open";
   struct Case {
     const char* name;
     std::function<bool()> prepare;  // false where this user cannot set it up
@@ -150,6 +151,19 @@ TEST_F(RecordSession, TheDefaultPlaceIsRefusedWhereOthersCouldReachIt) {
          return true;
        },
        "it is a symbolic link"},
+      // The state directory, the user's own, reached through a link: the
+      // directory that really holds it lets anyone rename it away. The link
+      // is relative, as links made by hand usually are.
+      {"a link to a directory inside one open to all",
+       [&] {
+         std::filesystem::remove_all(state_home);
+         std::filesystem::create_directories(open_place + "/mine/mind-nudge");
+         std::filesystem::create_symlink("open/mine", state_home);  // relative
+         return chmod(open_place.c_str(), 0777) == 0 &&
+                chmod((open_place + "/mine").c_str(), 0700) == 0 &&
+                chmod((open_place + "/mine/mind-nudge").c_str(), 0700) == 0;
+       },
+       open_place + " can be written by other users"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

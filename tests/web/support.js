@@ -145,4 +145,23 @@ const block = String.fromCharCode(219);
 // label and the replay question are the same in every game.
 const walkParts = [[470, 470, 40, 440], [0, 639, 192, 223]];
 
-module.exports = { headlessFrames, serve, launch, openGame, withGame, poll, sleep, block, walkParts };
+// A test file's shared set-up with node:test's `test`: the headless frames,
+// the served page and the browser, made before its tests and closed after
+// them; the suite's fields are there once its tests run.
+function suiteSetUp(test) {
+  const suite = {};
+  test.before(async () => {
+    suite.frames = headlessFrames();
+    suite.server = await serve();
+    suite.browser = await launch();
+  });
+  test.after(async () => {
+    if (suite.browser) await suite.browser.close();
+    if (suite.server) suite.server.close();
+  });
+  return suite;
+}
+
+module.exports = {
+  headlessFrames, serve, launch, openGame, withGame, poll, sleep, block, walkParts, suiteSetUp,
+};

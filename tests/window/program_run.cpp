@@ -97,23 +97,26 @@ void read_available(int fd, std::string& text) {
 
 namespace {
 
-// The setup with a fresh XDG_STATE_HOME, unless it names one, so that no run
-// adds games to the record of the user running the tests.
-ProgramSetup with_state_home(ProgramSetup setup,
-                             std::unique_ptr<test_support::TemporaryDirectory>& state_home) {
-  const bool named = std::any_of(
-      setup.environment.begin(), setup.environment.end(),
-      [](const std::string& variable) { return variable_name(variable) == "XDG_STATE_HOME"; });
-  if (named) return setup;
-  state_home = std::make_unique<test_support::TemporaryDirectory>("mind_nudge_state");
-  setup.environment.push_back("XDG_STATE_HOME=" + state_home->path());
+// The setup with a fresh XDG_STATE_HOME and XDG_CONFIG_HOME, unless it names
+// them, so that no run adds games to the record of the user running the
+// tests, or reads or keeps their window settings, or another run's.
+ProgramSetup with_own_homes(ProgramSetup setup,
+                            std::unique_ptr<test_support::TemporaryDirectory>& homes) {
+  for (const char* name : {"XDG_STATE_HOME", "XDG_CONFIG_HOME"}) {
+    const bool named =
+        std::any_of(setup.environment.begin(), setup.environment.end(),
+                    [&](const std::string& variable) { return variable_name(variable) == name; });
+    if (named) continue;
+    if (!homes) homes = std::make_unique<test_support::TemporaryDirectory>("mind_nudge_homes");
+    setup.environment.push_back(std::string(name) + "=" + homes->path() + "/" + name);
+  }
   return setup;
 }
 
 }  // namespace
 
 ProgramRun::ProgramRun(const ProgramSetup& given_setup) {
-  const ProgramSetup setup = with_state_home(given_setup, state_home_);
+  const ProgramSetup setup = with_own_homes(given_setup, homes_);
   const bool on_terminal = setup.input == Stream::terminal || setup.output == Stream::terminal ||
                            setup.error == Stream::terminal;
   int terminal_master = -1, terminal_slave = -1;

@@ -31,8 +31,9 @@ struct ProgramSetup {
   std::optional<Stream> error;
   std::string piped_input;       // what a piped standard input holds before it ends
   bool keep_input_open = false;  // the piped input ends only with the run
-  // Further NAME=value variables. Without XDG_STATE_HOME among them the
-  // program keeps its record in a directory of its own run, removed after it.
+  // Further NAME=value variables. Without XDG_STATE_HOME or XDG_CONFIG_HOME
+  // among them the program keeps its record, or its window settings, in a
+  // directory of its own run, removed after it.
   std::vector<std::string> environment;
   // The command line after the program's name. The walk runs unpaced unless
   // a test asks for a pace: a paced walk lasts for seconds, at times minutes.
@@ -81,8 +82,8 @@ class ProgramRun {
   void start_child(const ProgramSetup& setup, int terminal_fd, int input_fd, int output_fd,
                    int error_fd);
 
-  // The run's own XDG_STATE_HOME, when the setup names none.
-  std::unique_ptr<test_support::TemporaryDirectory> state_home_;
+  // The run's own XDG_STATE_HOME and XDG_CONFIG_HOME, when the setup names none.
+  std::unique_ptr<test_support::TemporaryDirectory> homes_;
   pid_t pid_ = -1;
   std::optional<int> exit_code_;
   std::optional<long> peak_memory_kb_;

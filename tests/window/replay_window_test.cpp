@@ -1,6 +1,6 @@
 // Replays in a real window: a paced game recorded there passes --verify, and
 // --replay shows it again, the same walk pixel for pixel and the same verdict,
-// then ends by itself.
+// then ends by itself, its title naming the game shown.
 
 #include <gtest/gtest.h>
 
@@ -70,6 +70,11 @@ TEST(ReplayWindow, AReplayEndsAsRecorded) {
   ProgramSetup setup;
   setup.arguments = {"--replay=1", "--record=" + record};
   WindowSession session(setup);
+  // The title says that this is a replay, and of which game.
+  EXPECT_TRUE(wait_until(5000ms, [&] {
+    const std::optional<std::string> title = session.title();
+    return title && title->starts_with("Mind-Nudge - replay of game 1, chose down, 20");
+  })) << session.title().value_or("(no title)");
   // The replay shows the field with the walk under way, then its verdict.
   ASSERT_TRUE(session.wait_for_picture(mode_12, 60000ms, [](const ModePicture& picture) {
     return row_text(picture, 12).starts_with("Mind-Nudge Stats:");

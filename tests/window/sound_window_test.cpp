@@ -1,7 +1,8 @@
 // The bell as the player hears it: with SDL's disk audio driver the program's
 // sound goes to a file, in which every bell must be one short burst of tone
-// between silences. Without an audio device the bell is silent and harmless,
-// and says nothing on standard error.
+// between silences, and none while F2 has turned the bell off, in this run
+// or, kept in the settings, the next. Without an audio device the bell is
+// silent and harmless, and says nothing on standard error.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <iterator>
 #include <vector>
 
+#include "tests/support/temporary_directory.h"
 #include "tests/window/game_screens.h"
 #include "tests/window/window_session.h"
 
@@ -109,6 +111,45 @@ INSTANTIATE_TEST_SUITE_P(Bells, BellSound,
                          testing::Values(BellCase{"one", 1, 0ms}, BellCase{"two_apart", 2, 500ms},
                                          BellCase{"two_in_a_row", 2, 0ms}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The bursts heard in a run at the prompt that presses `keys` in turn (a
+// bell is Ctrl+G), with its settings in `config_home`.
+std::vector<std::pair<size_t, size_t>> heard_in_run(const std::string& config_home,
+                                                    const std::vector<KeySym>& keys,
+                                                    size_t bells_expected) {
+  const AudioFile audio;
+  ProgramSetup setup;
+  setup.environment = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio.path(),
+                       "XDG_CONFIG_HOME=" + config_home};
+  WindowSession session(setup);
+  reach_choice_prompt(session);
+  for (const KeySym key : keys) {
+    if (key == XK_g) {
+      session.press(XK_g, {XK_Control_L});
+    } else {
+      session.press(key);
+    }
+    std::this_thread::sleep_for(300ms);
+  }
+  // The last bell expected and the silence after it are in the file.
+  wait_until(5000ms, [&] {
+    const std::vector<std::pair<size_t, size_t>> so_far = bursts(read_samples(audio.path()));
+    return so_far.size() >= bells_expected &&
+           (so_far.empty() ||
+            read_samples(audio.path()).size() > so_far.back().second + sample_rate / 5);
+  });
+  session.request_close();
+  EXPECT_EQ(session.wait_exit(5000ms), 0);
+  return bursts(read_samples(audio.path()));
+}
+
+// The bell off (F2) holds until F2 again, and into the next run.
+TEST(BellMuted, F2SilencesTheBellAndTheNextRunKeepsIt) {
+  const test_support::TemporaryDirectory config_home("sound_window");
+  EXPECT_EQ(heard_in_run(config_home.path(), {XK_g, XK_F2, XK_g, XK_F2, XK_g, XK_F2}, 2).size(),
+            2u);
+  EXPECT_EQ(heard_in_run(config_home.path(), {XK_g, XK_F2, XK_g}, 1).size(), 1u);
+}
 
 // Without an audio device, whether SDL has no driver for it or ALSA finds no
 // card, the bell is silent, the game goes on and standard error stays empty.

@@ -1,9 +1,11 @@
 // The Windows build in a real window under Wine, on the test's own Xvfb with
 // real keys, read back from its window's pixels as the Linux build is: the
 // title, a whole game, Ctrl+Break and its key wait, piped answers, closing
-// the window and the record.
+// the window, the record, and the window's settings kept by F2 and F3.
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -108,6 +110,42 @@ TEST(WineWindow, OneGameAddsOneLineToTheRecord) {
   session.type("q\n");
   EXPECT_EQ(session.wait_exit(10000ms), 0);
   EXPECT_EQ(file_text(record), text);
+}
+
+// The settings file in the Wine prefix's %APPDATA% (Wine sets APPDATA
+// itself), removed when done so that the other tests start from none.
+class WineSettingsFile {
+ public:
+  WineSettingsFile() { std::filesystem::remove(path_); }
+  ~WineSettingsFile() { std::filesystem::remove(path_); }
+  const std::string& path() const { return path_; }
+
+ private:
+  static std::string user() {
+    const passwd* entry = getpwuid(getuid());
+    return entry != nullptr ? entry->pw_name : "root";
+  }
+  std::string path_ = std::string(MIND_NUDGE_WINE_PREFIX) + "/drive_c/users/" + user() +
+                      "/AppData/Roaming/mind-nudge/settings.ini";
+};
+
+TEST(WineWindow, F2AndF3AreSaidInTheTitleAndKept) {
+  const WineSettingsFile settings;
+  WindowSession session(under_wine());
+  ASSERT_TRUE(session.wait_for_picture(mode_7, wine_start, shows_title));
+  ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
+  session.press(XK_F2);
+  EXPECT_TRUE(wait_until(10000ms, [&] { return session.title() == "Mind-Nudge - bell off"; }))
+      << session.title().value_or("(no title)");
+  session.press(XK_F3);
+  EXPECT_TRUE(wait_until(10000ms, [&] {
+    return session.title() == "Mind-Nudge - whole factors on";
+  })) << session.title().value_or("(no title)");
+  session.request_close();
+  EXPECT_EQ(session.wait_exit(10000ms), 0);
+  EXPECT_EQ(file_text(settings.path()),
+            "# Mind-Nudge's window, kept from one run to the next.\n"
+            "window=default\nfull-screen=no\nscaling=whole-factors\nbell=off\n");
 }
 
 }  // namespace

@@ -88,6 +88,17 @@ std::optional<std::string> XDisplay::text_property(Window window, const char* na
   return text;
 }
 
+namespace {
+
+// Whether a window's name is `title`, or `title` with more after " - "
+// (the game's tally, a replay's game).
+bool is_titled(const std::optional<std::string>& name, std::string_view title) {
+  return name && (*name == title ||
+                  (name->starts_with(title) && name->substr(title.size()).starts_with(" - ")));
+}
+
+}  // namespace
+
 std::optional<Window> XDisplay::find_below(Window parent, std::string_view title) {
   Window root, parent_of_parent;
   Window* children = nullptr;
@@ -98,7 +109,7 @@ std::optional<Window> XDisplay::find_below(Window parent, std::string_view title
     XWindowAttributes attributes;
     const bool viewable = XGetWindowAttributes(display_, children[i], &attributes) &&
                           attributes.map_state == IsViewable;
-    if (viewable && window_name(children[i]) == title) found = children[i];
+    if (viewable && is_titled(window_name(children[i]), title)) found = children[i];
     if (!found) found = find_below(children[i], title);
   }
   if (children != nullptr) XFree(children);

@@ -38,7 +38,8 @@ class XDisplay {
   XDisplay(const XDisplay&) = delete;
   XDisplay& operator=(const XDisplay&) = delete;
 
-  // A viewable window whose name (WM_NAME or _NET_WM_NAME) is `title`.
+  // A viewable window whose name (WM_NAME or _NET_WM_NAME) is `title`, or
+  // `title` followed by " - " and more.
   std::optional<Window> find_window(std::string_view title);
   // The window's name (its title); nullopt when it has none or is gone.
   std::optional<std::string> window_name(Window window);

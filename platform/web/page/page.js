@@ -39,7 +39,7 @@
     exitCode: null,
     problem: null,    // why the program could not start
   };
-  window.mindNudge = { stats, start, key: deliverKey, keyDown, newInstance };
+  window.mindNudge = { stats, start, key: deliverKey, keyDown, pad: padInput, newInstance };
 
   let program = null;  // the running instance of the module
   let framePending = false;
@@ -124,6 +124,12 @@
     stats.keyAt = performance.now();
     stats.keyFramesDrawn = stats.framesDrawn;
     return program._mn_key_down(character, modifierBits);
+  }
+
+  // A game controller's press or stick (gamepad.js): the program's export
+  // `name` called with `values`, while a program takes keys.
+  function padInput(name, ...values) {
+    if (program && ended.hidden && program[name]) program[name](...values);
   }
 
   function keyDown(event) {
