@@ -242,6 +242,11 @@ EMSCRIPTEN_KEEPALIVE const void* mn_present() {
   return &frame_info;
 }
 
+// The page's mute button: the bell off (non-zero) or on.
+EMSCRIPTEN_KEEPALIVE void mn_set_bell_muted(int muted) {
+  platform::set_bell_muted(muted != 0);
+}
+
 // The text the picture shows (page_text.h), ended by 0, for the page's
 // screen-reader region.
 EMSCRIPTEN_KEEPALIVE const char* mn_screen_text() {

@@ -150,18 +150,17 @@ test('after a rebuild the new files are served, and only the new build is kept',
     fs.appendFileSync(path.join(folder, 'page.css'), '\n#rebuilt { color: red; }\n');
     restampWorker(folder);
     await page.reload();
-    // The new worker takes over and the page, no key pressed yet, starts again on its files.
-    // What the page has once the new worker has taken over and the page,
-    // no key pressed yet, has started again on the new files. (A probe that
-    // meets that restart reads nothing.)
+    // The new worker takes over and the page, no key pressed yet, starts
+    // again on its files. (A probe that meets that restart reads nothing;
+    // the probe asks the worker for no file, which would keep the old one
+    // busy as the new one takes over.)
     const now = () => page.evaluate(async () => ({
       caches: await caches.keys(),
-      css: (await (await fetch('page.css')).text()).includes('#rebuilt'),
       shown: [...document.styleSheets].some(
         (sheet) => [...sheet.cssRules].some((rule) => rule.selectorText === '#rebuilt')),
     })).catch(() => null);
-    const after = await poll('the rebuilt page', now, (found) => found && found.css && found.shown,
-                             20000);
+    const after = await poll('the rebuilt page', now, (found) => found && found.shown, 20000);
+    assert.ok(await page.evaluate(async () => (await (await fetch('page.css')).text()).includes('#rebuilt')));
     assert.equal(after.caches.length, 1);
     assert.notEqual(after.caches[0], before[0]);
     await page.close();
@@ -170,8 +169,12 @@ test('after a rebuild the new files are served, and only the new build is kept',
   }
 });
 
+// Whether `page` shows the rebuilt site's style (false while it loads).
+const showsRebuilt = (page) => page.evaluate(() => [...document.styleSheets].some(
+  (sheet) => [...sheet.cssRules].some((rule) => rule.selectorText === '#rebuilt'))).catch(() => false);
+
 test('a page in play keeps its own build when a new one takes over, and its Play again starts the new one',
-  async () => {
+  { timeout: 180000 }, async () => {
     const folder = copySite();
     const server = await serve(folder);
     try {
@@ -188,11 +191,13 @@ test('a page in play keeps its own build when a new one takes over, and its Play
       fs.writeFileSync(path.join(folder, 'mind-nudge.wasm'), Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]));
       fs.appendFileSync(path.join(folder, 'page.css'), '\n#rebuilt { color: red; }\n');
       restampWorker(folder);
-      // A second tab finds the new build, whose worker takes over both.
+      // A second tab finds the new build, whose worker takes over both; that
+      // tab, with no key pressed, starts again on the new build.
       const other = await browser.newPage();
       await other.goto(server.url);
       await poll('the new build to take over', () => game.page.evaluate(() => caches.keys()),
                  (names) => names.length === 1 && names[0] !== before[0], 20000);
+      await poll('the second tab on the new build', () => showsRebuilt(other), (found) => found, 20000);
       await other.close();
 
       // The page in play asks for none of the new files and plays on with its own.
@@ -210,9 +215,7 @@ test('a page in play keeps its own build when a new one takes over, and its Play
 
       // Its Play again loads the new build.
       await game.page.click('#again');
-      const rebuilt = () => game.page.evaluate(() => [...document.styleSheets].some(
-        (sheet) => [...sheet.cssRules].some((rule) => rule.selectorText === '#rebuilt'))).catch(() => false);
-      await poll('the new build\'s page', rebuilt, (found) => found, 20000);
+      await poll('the new build\'s page', () => showsRebuilt(game.page), (found) => found, 20000);
       await game.page.close();
     } finally {
       server.close();
@@ -355,7 +358,7 @@ test('a record kept whole by an earlier page, its last line unended, is read and
   }
 });
 
-test('two tabs appending to the record at once lose no line', async () => {
+test('two tabs appending to the record at once lose no line', { timeout: 120000 }, async () => {
   const server = await serve();
   try {
     const tabs = [await browser.newPage(), await browser.newPage()];

@@ -254,9 +254,9 @@ async function withOwnStorage(body) {
 
 const notice = (game) => game.page.$eval('#notice', (element) => ({ hidden: element.hidden, text: element.textContent }));
 const muted = (game) => game.page.$eval('#mute', (button) => button.getAttribute('aria-pressed'));
-const bells = (game, played, silent) => game.page.waitForFunction(
-  (p, s) => window.mindNudge.stats.beeps === p && window.mindNudge.stats.bellsMuted === s, { polling: 50 },
-  played, silent);
+// Waits until `played` bells have been played.
+const bells = (game, played) => game.page.waitForFunction(
+  (p) => window.mindNudge.stats.beeps === p, { polling: 50 }, played);
 
 test('the mute button silences the bell, says so for a moment, types nothing, and is kept', () =>
   withOwnStorage(async (context) => {
@@ -267,21 +267,24 @@ test('the mute button silences the bell, says so for a moment, types nothing, an
       assert.equal(await muted(game), 'true');
       assert.deepEqual(await notice(game), { hidden: false, text: 'Sound off' });
       assert.equal(await game.page.evaluate(() => document.activeElement.id), 'screen');
+      // The key after the bell's is drawn once the bell has had its turn.
       await game.press('ArrowUp');
-      await bells(game, 0, 1);
       await game.type('u');
       await game.waitForText(3, '>u' + block);  // the click typed nothing
+      assert.equal((await game.stats()).beeps, 0);
       await poll('the notice to go', () => notice(game), (shown) => shown.hidden, 5000);
     });
     await support.withGame(context, server.url, frames, async (game) => {
       await reachPrompt(game);
       assert.equal(await muted(game), 'true');
       await game.press('ArrowUp');
-      await bells(game, 0, 1);
+      await game.type('d');
+      await game.waitForText(3, '>d' + block);
+      assert.equal((await game.stats()).beeps, 0);
       await game.page.click('#mute');
       assert.deepEqual(await notice(game), { hidden: false, text: 'Sound on' });
       await game.press('ArrowUp');
-      await bells(game, 1, 1);
+      await bells(game, 1);
     });
   }));
 

@@ -2,8 +2,9 @@
 // its picture on the canvas at each animation frame it asks for, passes it
 // the canvas's key-downs and, through mindNudge.key, those of the on-screen
 // keys (touch_keys.js), tells the screen reader's region each picture
-// (spoken.js), plays its bell (unless muted), and offers another start when
-// it has ended. Its settings (whole factors, the mute) are kept
+// (spoken.js), plays its bell, and offers another start when it has ended.
+// Its mute is the program's (platform::set_bell_muted), as F2's in the
+// window. Its settings (whole factors, the mute) are kept
 // across visits (storage.js); ?whole-factors in the address asks for whole
 // factors for one visit.
 'use strict';
@@ -35,7 +36,6 @@
     keyToPixelMs: 0,  // from the last key-down to the first frame drawn after it
     starts: 0,
     beeps: 0,         // bells played
-    bellsMuted: 0,    // bells not played, the sound being off
     exitCode: null,
     problem: null,    // why the program could not start
   };
@@ -156,10 +156,6 @@
   let noticeTimer = 0;
 
   function bell() {
-    if (muted) {
-      stats.bellsMuted += 1;
-      return;
-    }
     try {
       audio = audio || new AudioContext();
     } catch (error) {
@@ -196,9 +192,15 @@
     muteButton.setAttribute('aria-pressed', String(muted));
   }
 
+  // The program rings no bell while muted.
+  function tellMute(instance) {
+    if (instance && instance._mn_set_bell_muted) instance._mn_set_bell_muted(muted ? 1 : 0);
+  }
+
   function toggleMute() {
     muted = !muted;
     storage.keepSetting('muted', muted);
+    tellMute(program);
     showMute();
     showNotice(muted ? 'Sound off' : 'Sound on');
     screen.focus();
@@ -271,7 +273,8 @@
     };
     program = instance;
     framePending = false;
-    newInstance(instance).catch((error) => showProblem(`Mind-Nudge could not start: ${error.message || error}.`));
+    newInstance(instance).then(tellMute)
+      .catch((error) => showProblem(`Mind-Nudge could not start: ${error.message || error}.`));
     screen.focus();
   }
 
