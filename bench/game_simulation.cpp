@@ -6,13 +6,17 @@
 // of an unpaced step). Every game is recorded through the game's own record;
 // the figures are read back from it.
 //
-// Usage: game_simulation [--games=N] [--jobs=N] [--seed=N] [--random=SOURCE] [--record=FILE]
+// Usage: game_simulation [--games=N] [--jobs=N] [--seed=N] [--random=SOURCE] [--sessions=N]
+//                        [--record=FILE]
 //   --games   how many games (default 10000)
 //   --jobs    how many processes play them, each its share, all appending to
 //             the one record (default 1)
 //   --seed    the seed of the player's choices, delays and the start time (default 1)
 //   --random  where the walk's draws come from: clock (the generator, the
 //             default) or kernel (the kernel's random bytes, as --random=kernel)
+//   --sessions  play the games in declared sessions of N, each a run of its
+//             own that declares it at its start, as --session=N does (the
+//             games then draw from seeds of the random bytes; default: none)
 //   --record  keep the record in FILE (default: a temporary file, removed)
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +52,7 @@ struct Settings {
   int jobs = 1;
   uint64_t seed = 1;
   bool kernel = false;
+  int session_length = 0;
   std::string record_file;
 };
 
@@ -62,13 +67,16 @@ bool read_settings(int argc, char** argv, Settings& settings) {
       settings.seed = std::strtoull(argv[i] + 7, nullptr, 10);
     } else if (argument == "--random=clock" || argument == "--random=kernel") {
       settings.kernel = argument == "--random=kernel";
+    } else if (argument.starts_with("--sessions=")) {
+      settings.session_length = std::atoi(argv[i] + 11);
     } else if (argument.starts_with("--record=") && argument.size() > 9) {
       settings.record_file = argv[i] + 9;
     } else {
       return false;
     }
   }
-  return settings.games > 0 && settings.jobs > 0 && settings.jobs <= settings.games;
+  return settings.games > 0 && settings.jobs > 0 && settings.jobs <= settings.games &&
+         settings.session_length >= 0;
 }
 
 // The player: whenever the program waits with nothing typed, the next answer
@@ -136,21 +144,38 @@ void print_figures(const std::vector<record::GameLine>& games) {
                           : "50% lies OUTSIDE a 95% interval: the walk favours a side.");
 }
 
-// Plays `games` games with the record in `record_file`.
-void play_games(int games, uint64_t seed, bool kernel, const std::string& record_file) {
+// Plays `games` games in one run with the record in `record_file`, the
+// first `declared` of them a declared session.
+void play_run(int games, int declared, uint64_t seed, bool kernel, const std::string& record_file) {
   platform::headless::HeadlessBackend& backend = test_support::fresh_run();
   clock_random::set_pace(clock_random::default_pace);
-  if (kernel) {
-    clock_random::set_random_source(clock_random::RandomSource::kernel);
-    backend.take_random_bytes_from(platform::read_kernel_random);
-  }
+  if (kernel) clock_random::set_random_source(clock_random::RandomSource::kernel);
+  // The seeds of a declared session's games come from the machine's bytes.
+  if (kernel || declared > 0) backend.take_random_bytes_from(platform::read_kernel_random);
   Player player{std::mt19937_64(seed), games};
   // The time of day runs with the virtual time, from a random moment.
   backend.run_clock_from(player.random() % microseconds_a_day);
   backend.set_wait_observer([&backend, &player] { answer_when_waiting(backend, player); });
   record::reset_session();
   record::keep_in(record_file);
-  platform::headless::run([] { lifecycle::program_start(game::module()); });
+  platform::headless::run([declared] {
+    if (declared > 0) record::declare_session(declared);
+    lifecycle::program_start(game::module());
+  });
+}
+
+// Plays `games` games, in declared sessions of `session_length` when it is
+// given, each session a run of its own.
+void play_games(int games, uint64_t seed, bool kernel, int session_length,
+                const std::string& record_file) {
+  if (session_length == 0) {
+    play_run(games, 0, seed, kernel, record_file);
+    return;
+  }
+  for (int played = 0; played < games; played += session_length) {
+    const int run = std::min(session_length, games - played);
+    play_run(run, run, seed * 1'000'003 + static_cast<uint64_t>(played), kernel, record_file);
+  }
 }
 
 // Each job plays its share in a process of its own.
@@ -162,7 +187,7 @@ bool play_in_jobs(const Settings& settings, const std::string& record_file) {
     if (pid < 0) return false;
     if (pid == 0) {
       play_games(games, settings.seed * 1000 + static_cast<uint64_t>(job), settings.kernel,
-                 record_file);
+                 settings.session_length, record_file);
       _exit(0);
     }
     jobs.push_back(pid);
@@ -182,7 +207,7 @@ int main(int argc, char** argv) {
   if (!read_settings(argc, argv, settings)) {
     std::fprintf(stderr,
                  "usage: game_simulation [--games=N] [--jobs=N] [--seed=N] [--random=SOURCE] "
-                 "[--record=FILE]\n");
+                 "[--sessions=N] [--record=FILE]\n");
     return 2;
   }
   std::string record_file = settings.record_file;

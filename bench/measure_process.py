@@ -11,14 +11,15 @@ press until the typed character is on screen; and the process's peak memory.
 The game runs on a pseudo-terminal, as when started from a terminal, so that
 the key wait after the break is part of the run.
 
-With --walk it measures paced walks instead, in a 1280 x 960 window (k = 2):
-the CPU the whole process uses from the field's first picture to the replay
-question, over several whole walks, and the step rate each walk achieved
-(read from the program's pacing record through gdb once the walk is over).
-Options after --walk go to the game (for example --pace=5000).
+With --walk it measures paced walks instead (bench/measure_walks.py, which
+takes the options after it): by default in a 1280 x 960 window (k = 2), the
+CPU and wake-ups of the whole process from the field's first picture to the
+replay question, over several whole walks, and the step rate each walk
+achieved.
 
 Usage: bench/measure_process.py [path/to/mind-nudge]
-       bench/measure_process.py --walk [--walks=N] [path/to/mind-nudge] [GAME OPTION...]
+       bench/measure_process.py --walk [--walks=N] [--window=WxH] [--twin]
+                                [path/to/mind-nudge] [GAME OPTION...]
 Needs Xvfb and xdotool (Debian packages xvfb, xdotool) and libX11; --walk
 also needs gdb.
 """
@@ -36,11 +37,8 @@ import tempfile
 import time
 
 WALK = "--walk" in sys.argv[1:2]
-ARGUMENTS = sys.argv[2:] if WALK else sys.argv[1:]
-WALKS = 5
-if ARGUMENTS and ARGUMENTS[0].startswith("--walks="):
-    WALKS = int(ARGUMENTS.pop(0)[8:])
-PROGRAM = ARGUMENTS.pop(0) if ARGUMENTS and not ARGUMENTS[0].startswith("-") else "build/mind-nudge"
+ARGUMENTS = [] if WALK else sys.argv[1:]
+PROGRAM = ARGUMENTS[0] if ARGUMENTS and not ARGUMENTS[0].startswith("-") else "build/mind-nudge"
 
 # The game's record and window settings in a directory of the measurement's
 # own: no measurement reads or keeps those of the user running it.
@@ -48,10 +46,13 @@ HOMES = tempfile.mkdtemp(prefix="mind_nudge_measure_")
 atexit.register(shutil.rmtree, HOMES, True)
 
 
-def game_environment():
-    return {**os.environ, "DISPLAY": DISPLAY, "XDG_STATE_HOME": HOMES + "/state",
-            "XDG_CONFIG_HOME": HOMES + "/config"}
-GAME_OPTIONS = ARGUMENTS
+def game_environment(display=None, home=""):
+    """The game's environment on `display` (the private Xvfb's by default),
+    its record and settings under HOMES (in `home` below it)."""
+    return {**os.environ, "DISPLAY": display or DISPLAY,
+            "XDG_STATE_HOME": f"{HOMES}/{home}state", "XDG_CONFIG_HOME": f"{HOMES}/{home}config"}
+
+
 DISPLAY = None  # the private Xvfb's, once it has chosen a free number
 MAGENTA = (170, 0, 170)
 WHITE = (255, 255, 255)
@@ -94,6 +95,21 @@ def thread_stats(pid):
             continue  # a thread that just ended
         stats[schedstat.split("/")[4]] = (int(fields[0]), int(fields[2]))
     return stats
+
+
+def sleeps(pid):
+    """Each thread's voluntary context switches by thread id: the times it went
+    to sleep and was woken, preemptions left out."""
+    counts = {}
+    for status in glob.glob(f"/proc/{pid}/task/*/status"):
+        try:
+            with open(status) as lines:
+                for line in lines:
+                    if line.startswith("voluntary_ctxt_switches:"):
+                        counts[status.split("/")[4]] = int(line.split()[1])
+        except (FileNotFoundError, ProcessLookupError):
+            continue
+    return counts
 
 
 def cpu_seconds(pid):
@@ -140,12 +156,12 @@ def peak_memory_mb(pid):
     return 0.0
 
 
-def wait_for(condition, limit):
+def wait_for(condition, limit, interval=0.001):
     deadline = time.monotonic() + limit
     while time.monotonic() < deadline:
         if condition():
             return True
-        time.sleep(0.001)
+        time.sleep(interval)
     return False
 
 
@@ -190,59 +206,6 @@ def pace_record(pid):
         return steps, (int(fields["last_step"]) - int(fields["start"])) / 1e9
     except (KeyError, ValueError):
         return None
-
-
-def measure_walks():
-    # A 1600 x 1200 screen gives a 1280 x 960 window: the picture at (160, 120), k = 2.
-    xvfb = start_xvfb("1600x1200")
-    display = x11.XOpenDisplay(DISPLAY.encode())
-    if not display:
-        xvfb.terminate()
-        sys.exit(f"cannot connect to the private X server {DISPLAY}")
-    k, left, top = 2, 160, 120
-    root = x11.XDefaultRootWindow(display)
-
-    def cell_has(row, column, colour):
-        return any(pixel(display, root, left + (8 * (column - 1) + dx) * k,
-                         top + (16 * (row - 1) + dy) * k) == colour
-                   for dx in range(8) for dy in range(0, 16, 2))
-
-    def field_shown():  # the upper mark's middle, row 39
-        return pixel(display, root, left + 470 * k, top + 39 * k) == WHITE
-
-    terminal, terminal_side = pty.openpty()
-    game = subprocess.Popen([PROGRAM, *GAME_OPTIONS], stdin=terminal_side, stdout=terminal_side,
-                            env=game_environment())
-    os.close(terminal_side)
-    total_cpu = total_wall = 0.0
-    try:
-        for walk in range(WALKS):
-            # The instructions' "A" on row 1, then the choice.
-            if not wait_for(lambda: cell_has(1, 2, WHITE), 10):
-                sys.exit("the instructions never came")
-            key("d", "Return")
-            if not wait_for(field_shown, 10):
-                sys.exit("the field never came")
-            start, cpu_start = time.monotonic(), cpu_seconds(game.pid)
-            # The replay question's "W" on row 15.
-            if not wait_for(lambda: cell_has(15, 1, WHITE), 600):
-                sys.exit("the walk never ended")
-            cpu, wall = cpu_seconds(game.pid) - cpu_start, time.monotonic() - start
-            total_cpu += cpu
-            total_wall += wall
-            record = pace_record(game.pid)
-            rate = (f"{(record[0] - 1) / record[1]:.0f} steps a second over {record[0]} steps"
-                    if record and record[1] > 0 else "no pacing record")
-            print(f"walk {walk + 1}: {wall:.2f} s, CPU {cpu / wall * 100:.2f} % of a core; {rate}")
-            key("p", "Return")
-        report_idle(f"over {WALKS} paced walks", total_cpu, total_wall)
-        print(f"peak memory: {peak_memory_mb(game.pid):.1f} MB")
-    finally:
-        game.terminate()
-        game.wait(5)
-        os.close(terminal)
-        xvfb.terminate()
-        xvfb.wait()
 
 
 def main():
@@ -332,6 +295,7 @@ def main():
 
 if __name__ == "__main__":
     if WALK:
-        measure_walks()
+        import measure_walks  # noqa: E402  (beside this file)
+        measure_walks.main(sys.argv[2:])
     else:
         main()

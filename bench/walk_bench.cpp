@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "game/game_state.h"
 #include "game/game_texts.h"
+#include "game/game_variables.h"
 #include "game/walk.h"
 #include "platform/kernel_random.h"
 #include "platform/platform.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/game_state.h"
 #include "game/game_texts.h"
+#include "game/game_variables.h"
 #include "game/walk.h"
 #include "services/clock_random/pace.h"
 #include "services/draw/draw.h"

@@ -31,6 +31,16 @@ function(mn_path_layer path out)
   set(${out} "${best}" PARENT_SCOPE)
 endfunction()
 
+# The folder of services/ holding `path` (relative to the tree), as
+# services/NAME; empty for a path outside them.
+function(mn_services_folder path out)
+  if(path MATCHES "^services/([^/]+)/")
+    set(${out} "services/${CMAKE_MATCH_1}" PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
 # The C++ files of the tree under `root` that a layer holds.
 function(mn_layered_files root out)
   set(patterns "")
@@ -57,13 +67,15 @@ function(mn_layered_files root out)
 endfunction()
 
 # Fails, naming each one, when a file of the tree under `root` includes a
-# header above its layer.
+# header above its layer, or one of a folder of services/ above its own.
 function(mn_check_includes root)
   mn_layered_files(${root} files)
   set(faults "")
   foreach(file ${files})
     file(RELATIVE_PATH from ${root} ${file})
     mn_path_layer(${from} layer)
+    mn_services_folder(${from} from_folder)
+    string(REPLACE "services/" "" from_name "${from_folder}")
     get_filename_component(dir ${file} DIRECTORY)
     file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line ${lines})
@@ -83,6 +95,13 @@ function(mn_check_includes root)
       set(included_layer ${layer_of_${to}})
       if(included_layer AND NOT included_layer IN_LIST mn_layer_may_include_${layer})
         string(APPEND faults "\n  ${from} (${layer}) includes ${to} (${included_layer})")
+      elseif(from_folder)
+        mn_services_folder(${to} to_folder)
+        string(REPLACE "services/" "" to_name "${to_folder}")
+        if(to_folder AND NOT to_folder STREQUAL from_folder
+           AND NOT to_name IN_LIST mn_services_may_include_${from_name})
+          string(APPEND faults "\n  ${from} (${from_folder}) includes ${to} (${to_folder})")
+        endif()
       endif()
     endforeach()
   endforeach()

@@ -4,8 +4,7 @@
 #
 #   program   the process entries (the window's, the page's): anything
 #   game      the game's own logic: services, platform
-#   services  screen, draw, input, lifecycle, clock_random, record: platform,
-#             fonts
+#   services  the folders of services/, in their order below: platform, fonts
 #   backend   one machine behind the platform interface: platform, fonts
 #   platform  the interface and its shared parts
 #   fonts     the glyph tables
@@ -36,6 +35,7 @@ set(mn_folder_layers
     platform/sdl=backend
     platform/web=backend
     platform/win32=backend
+    platform/windows=platform
     fonts=fonts
     fonts/glyph_gen.cpp=tool
     desktop=desktop
@@ -45,6 +45,20 @@ foreach(layer program game services backend platform fonts)
   set(mn_layer_may_include_${layer} ${mn_layer_may_link_${layer}})
 endforeach()
 list(APPEND mn_layer_may_include_program desktop)
+
+# The order inside services/, for the include check: a file of one of its
+# folders may include the headers of its own folder and of the folders its
+# entry names, and those of no other folder of services/. Lowest is what any
+# service may stop the program with; then screen < draw < input < lifecycle,
+# whose start resets them all. The clock and generator stand alone, and the
+# record of finished games stands on them.
+set(mn_services_may_include_stops "")
+set(mn_services_may_include_clock_random "")
+set(mn_services_may_include_screen "stops")
+set(mn_services_may_include_draw "screen;stops")
+set(mn_services_may_include_input "draw;screen;stops")
+set(mn_services_may_include_lifecycle "input;draw;screen;stops;clock_random")
+set(mn_services_may_include_record "clock_random")
 
 set_property(GLOBAL PROPERTY mn_layered_targets "")
 

@@ -12,8 +12,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-# GCC 12 warns of overlapping copies inside its own std::string code at -O2
-# and above (a false alarm, fixed in GCC 13).
-set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
 # Tests run under Wine.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)

@@ -1,7 +1,8 @@
 #include "game/code_sites.h"
+#include "game/declared_game.h"
 #include "game/game.h"
-#include "game/game_state.h"
 #include "game/game_texts.h"
+#include "game/game_variables.h"
 #include "game/screens.h"
 #include "game/statement_checkpoint.h"
 #include "game/walk.h"
@@ -20,6 +21,11 @@ constexpr lifecycle::LineLabel labels[] = {
     {site::line_20, 20}, {site::line_1, 1},   {site::line_5, 5},
     {site::line_10, 10}, {site::line_15, 15},
 };
+
+// The direction the player chose, as the record names it.
+record::Direction chosen() {
+  return variables().chosen_direction == 1.0f ? record::Direction::down : record::Direction::up;
+}
 
 // Whether the answer, upper-cased, is the one letter.
 bool answer_is(std::string_view letter) {
@@ -56,6 +62,8 @@ void ask_direction() {
   input::input_line(texts::choice_prompt, input::InputFlags::no_question_mark, variables().answer);
   statement_checkpoint(site::test_choice);
   variables().chosen_direction = answer_is(texts::down_letter) ? 1.0f : 0.0f;
+  // A declared game is fixed and kept here, before anything of its walk.
+  start_declared_game(chosen());
   statement_checkpoint(site::pause_choice);
   input::pause_seconds(1);
 }
@@ -63,22 +71,16 @@ void ask_direction() {
 // The finished game goes to the record, outside the game's picture.
 void record_game(bool won, int64_t steps) {
   const GameVariables& v = variables();
-  const auto chosen = v.chosen_direction == 1.0f ? record::Direction::down : record::Direction::up;
-  record::FinishedGame game;
-  game.chosen = chosen;
+  record::GameLine game;
+  game.chosen = chosen();
   game.end = v.position == 200.0f ? 200 : -200;
   game.won = won;
   game.steps = steps;
   game.source = record::walk_source();
   // What the walk's clock read, so that the game can be replayed.
-  const clock_random::WalkClockData& clock = clock_random::walk_clock_data();
-  game.replayable = clock.followed;
-  game.start_tick = clock.start.tick;
-  game.start_phase = clock.start.phase;
-  game.seed_low = clock.seed_low;
-  for (const clock_random::WalkClockReread& reread : clock.rereads)
-    game.rereads.push_back({reread.step, reread.read.tick, reread.read.phase});
+  game.clock = clock_random::walk_clock_data();
   record::game_finished(game);
+  end_declared_game();
 }
 
 void show_verdict(int64_t steps) {

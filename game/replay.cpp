@@ -3,13 +3,14 @@
 #include <cstdio>
 
 #include "game/game.h"
-#include "game/game_state.h"
+#include "game/game_variables.h"
 #include "game/screens.h"
 #include "game/walk.h"
 #include "platform/platform.h"
 #include "services/clock_random/pace.h"
 #include "services/clock_random/walk_clock.h"
 #include "services/input/pause.h"
+#include "services/record/record.h"
 #include "services/screen/screen.h"
 
 namespace game {
@@ -18,13 +19,11 @@ namespace {
 // The verdict stays on the screen this long before the replay ends.
 constexpr int verdict_seconds = 3;
 
-clock_random::WalkClockData clock_data(const record::GameLine& line) {
-  clock_random::WalkClockData data{
-      true, line.pace, {line.start_tick, line.start_phase}, line.seed_low, {}};
-  for (const record::ClockReread& reread : line.rereads)
-    data.rereads.push_back({reread.step, {reread.tick, reread.phase}});
-  return data;
-}
+// What a walk's time may lack of its steps' (the record's milliseconds cut
+// short, a step's batch due within the same millisecond run at once).
+constexpr int64_t timing_milliseconds = 10;
+// A run of the pace's count lasts longer than this before a re-read.
+constexpr double shortest_run_seconds = 0.1;
 
 record::GameLine shown_line;
 
@@ -41,10 +40,24 @@ void show_replay() {
 
 }  // namespace
 
+Reach walk_reach(const record::GameLine& line) {
+  // In doubles: a hand-made line's pace times its time need not fit 64 bits.
+  const double seconds = static_cast<double>(line.walk_milliseconds + timing_milliseconds) / 1000;
+  const auto runs = static_cast<double>(line.clock.rereads.size() + 1);
+  if (static_cast<double>(line.steps) > line.pace * seconds + 2 * runs)
+    return Reach::too_many_steps;
+  if (static_cast<double>(line.clock.rereads.size()) > seconds / shortest_run_seconds)
+    return Reach::too_many_rereads;
+  return Reach::within;
+}
+
 ReplayedWalk replay_walk(const record::GameLine& line, bool timed) {
   ReplayedWalk replayed;
   const int pace = clock_random::pace();
-  if (!line.replayable || !clock_random::replay_walk(clock_data(line), timed)) return replayed;
+  if (line.clock.replayable) replayed.reach = walk_reach(line);
+  if (!line.clock.replayable || replayed.reach != Reach::within ||
+      !clock_random::replay_walk(line.clock, line.pace, timed))
+    return replayed;
   GameVariables& v = variables();
   v.position = 0.0f;
   v.chosen_direction = line.chosen == record::Direction::down ? 1.0f : 0.0f;
@@ -57,6 +70,18 @@ ReplayedWalk replay_walk(const record::GameLine& line, bool timed) {
   clock_random::end_replay();
   clock_random::set_pace(pace);
   return replayed;
+}
+
+void begin_unseen_replays() {
+  record::keep_nowhere();
+  screen::set_screen_mode(12);
+  screen::state().glyphs_painted = false;  // nobody sees the status line
+}
+
+ReplayedWalk replay_unseen(const record::GameLine& line) {
+  reset_variables();
+  show_field();
+  return replay_walk(line, false);
 }
 
 bool follows(const record::GameLine& line, const ReplayedWalk& replayed) {

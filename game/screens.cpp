@@ -1,8 +1,8 @@
 #include "game/screens.h"
 
 #include "game/code_sites.h"
-#include "game/game_state.h"
 #include "game/game_texts.h"
+#include "game/game_variables.h"
 #include "game/statement_checkpoint.h"
 #include "services/draw/draw.h"
 #include "services/lifecycle/lifecycle.h"

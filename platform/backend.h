@@ -12,6 +12,9 @@
 
 namespace platform {
 
+// The display's frame time when it tells none: 60 Hz.
+inline constexpr uint64_t usual_refresh_nanoseconds = 16'666'667;
+
 // The machine's side of each call in platform.h, with the same meaning. A
 // backend implements every one. The services make these calls, so each runs
 // on the thread that runs the program (the SDL backend's program thread, the
@@ -44,6 +47,8 @@ class Backend {
   // process's steady clock, and a timed sleep on the wake count.
   virtual uint64_t steady_nanoseconds();
   virtual void wait_until(uint32_t seen, uint64_t deadline);
+  // A backend whose display tells its refresh rate keeps this.
+  virtual uint64_t refresh_nanoseconds() { return usual_refresh_nanoseconds; }
   // Ends the program with `code`. This one throws ProgramExit, for the run's
   // catch; a backend built without exceptions (the page's) ends it in place.
   [[noreturn]] virtual void exit_program(int code);

@@ -2,7 +2,7 @@
 // The files the program keeps of its own (the record), as the operating
 // system has them: one append in one step, a whole file read, the program's
 // state directory and the local date. The services call these instead of
-// the system; platform/posix/ and platform/win32/ implement them.
+// the system; platform/posix/ and platform/windows/ implement them.
 
 #include <cstdint>
 #include <functional>

@@ -38,10 +38,23 @@ void Framebuffer::fill_span(int x0, int x1, int y, uint8_t colour) {
   for (; x <= x1; ++x) set(x, y, colour);
 }
 
+void Framebuffer::fill_column(int x, int y0, int y1, uint8_t colour) {
+  // The same byte of one word a row: the place and the mask worked out once.
+  const unsigned shift = 8 * (static_cast<unsigned>(x) % 8);
+  const uint64_t keep = ~(uint64_t{0xFF} << shift);
+  const uint64_t pixel = uint64_t{colour} << shift;
+  const unsigned stride = static_cast<unsigned>(width_) / 8;
+  const unsigned last = index(x, y1) / 8;
+  for (unsigned w = index(x, y0) / 8; w <= last; w += stride)
+    store_word(w, (load_word(w) & keep) | pixel);
+  for (int y = y0; y <= y1; ++y) mark_row(y);
+}
+
 void Framebuffer::fill_rows(int y0, int y1, uint8_t colour) {
   const int begin = y0 * width_ / 8;
   const int end = (y1 + 1) * width_ / 8;
   for (int w = begin; w < end; ++w) store_word(w, colour * every_byte);
+  for (int y = y0; y <= y1; ++y) mark_row(y);
 }
 
 void Framebuffer::move_rows(int to, int from, int count) {
@@ -53,6 +66,7 @@ void Framebuffer::move_rows(int to, int from, int count) {
   } else {
     for (int w = length - 1; w >= 0; --w) store_word(target + w, load_word(source + w));
   }
+  for (int y = to; y < to + count; ++y) mark_row(y);
 }
 
 void Framebuffer::copy_to(Picture& picture) const {
@@ -70,22 +84,30 @@ void Framebuffer::copy_to(Picture& picture) const {
   }
 }
 
-bool Framebuffer::update_copy(Picture& picture, std::vector<uint8_t>& changed) const {
+bool Framebuffer::update_copy(Picture& picture, std::vector<uint8_t>& changed,
+                              std::vector<ColumnSpan>* columns) const {
   std::unique_lock guard(shape_lock_);
   if (picture.width != width_ || picture.height != height_ || picture.palette != palette_ ||
       picture.pixels.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_)) {
+    // The marks first: a row drawn on while it is copied is marked again.
+    for (int y = 0; y < height_; ++y) take_row_mark(y);
     guard.unlock();
     copy_to(picture);
     changed.assign(static_cast<size_t>(picture.height), 1);
+    if (columns != nullptr)
+      columns->assign(static_cast<size_t>(picture.height), {0, picture.width - 1});
     return true;
   }
-  changed.resize(static_cast<size_t>(height_));
+  changed.assign(static_cast<size_t>(height_), 0);
+  if (columns != nullptr) columns->assign(static_cast<size_t>(height_), {});
   // A word of the picture holds its eight pixels in the order of the copy's
   // bytes on a little-endian machine, so a row is compared a word at a time.
   static_assert(std::endian::native == std::endian::little);
   const int words_a_row = width_ / 8;
   for (int y = 0; y < height_; ++y) {
-    uint8_t row_changed = 0;
+    if (!take_row_mark(y)) continue;
+    int first = words_a_row;
+    int last = -1;
     uint8_t* row = picture.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
     for (int w = 0; w < words_a_row; ++w) {
       const uint64_t word = load_word(y * words_a_row + w);
@@ -93,10 +115,13 @@ bool Framebuffer::update_copy(Picture& picture, std::vector<uint8_t>& changed) c
       std::memcpy(&old, row + 8 * w, sizeof old);
       if (old != word) {
         std::memcpy(row + 8 * w, &word, sizeof word);
-        row_changed = 1;
+        first = std::min(first, w);
+        last = w;
       }
     }
-    changed[static_cast<size_t>(y)] = row_changed;
+    if (last < 0) continue;
+    changed[static_cast<size_t>(y)] = 1;
+    if (columns != nullptr) (*columns)[static_cast<size_t>(y)] = {8 * first, 8 * last + 7};
   }
   return false;
 }

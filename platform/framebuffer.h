@@ -50,6 +50,14 @@ constexpr uint32_t rgb_from_rgb6(Rgb6 colour) {
 // pixels of that colour.
 inline constexpr uint64_t every_byte = 0x0101010101010101;
 
+// The pixels first..last of a row; none when first > last.
+struct ColumnSpan {
+  int first = 0;
+  int last = -1;
+  bool empty() const { return first > last; }
+  bool operator==(const ColumnSpan&) const = default;
+};
+
 // What the presenter copies out.
 struct Picture {
   int width = 0;
@@ -69,18 +77,22 @@ class Framebuffer {
   Palette palette() const;
 
   uint8_t get(int x, int y) const {
-    const int i = index(x, y);
+    const unsigned i = index(x, y);
     return static_cast<uint8_t>(load_word(i / 8) >> (8 * (i % 8)));
   }
   void set(int x, int y, uint8_t colour) {
-    const int i = index(x, y);
-    const int shift = 8 * (i % 8);
+    const unsigned i = index(x, y);
+    const unsigned shift = 8 * (i % 8);
     const uint64_t word = load_word(i / 8) & ~(uint64_t{0xFF} << shift);
     store_word(i / 8, word | (uint64_t{colour} << shift));
+    mark_row(y);
   }
   // Sets the eight pixels x..x+7 of row y (x a multiple of 8), pixel x + k
   // from byte k of `pixels`.
-  void set_eight(int x, int y, uint64_t pixels) { store_word(index(x, y) / 8, pixels); }
+  void set_eight(int x, int y, uint64_t pixels) {
+    store_word(index(x, y) / 8, pixels);
+    mark_row(y);
+  }
   uint64_t get_eight(int x, int y) const { return load_word(index(x, y) / 8); }
   // Sets `count` runs of eight pixels stacked from (x, y) down, run k to
   // pixels_of_run(k): a text cell's glyph rows in one pass.
@@ -88,10 +100,15 @@ class Framebuffer {
   void set_eight_column(int x, int y, int count, PixelsOfRun pixels_of_run) {
     const int stride = width_ / 8;
     int w = index(x, y) / 8;
-    for (int k = 0; k < count; ++k, w += stride) store_word(w, pixels_of_run(k));
+    for (int k = 0; k < count; ++k, w += stride) {
+      store_word(w, pixels_of_run(k));
+      mark_row(y + k);
+    }
   }
   // Sets the pixels x0..x1 (inclusive) of row y.
   void fill_span(int x0, int x1, int y, uint8_t colour);
+  // Sets the pixels y0..y1 (inclusive) of column x.
+  void fill_column(int x, int y0, int y1, uint8_t colour);
   // Sets the pixels of rows y0..y1 (inclusive), full width.
   void fill_rows(int y0, int y1, uint8_t colour);
   // Moves `count` full-width pixel rows from row `from` to row `to`.
@@ -107,22 +124,36 @@ class Framebuffer {
   // Presenter: copies the picture out.
   void copy_to(Picture& picture) const;
   // Presenter: brings an earlier copy up to date and notes which rows
-  // changed (changed[y] != 0); every row when the size or palette changed,
-  // which the result then says.
-  bool update_copy(Picture& picture, std::vector<uint8_t>& changed) const;
+  // changed (changed[y] != 0) and, with `columns`, which pixels of each
+  // (a span of whole words); every row when the size or palette changed,
+  // which the result then says. Only rows drawn on since its last call are
+  // compared: one presenter a process calls it.
+  bool update_copy(Picture& picture, std::vector<uint8_t>& changed,
+                   std::vector<ColumnSpan>* columns = nullptr) const;
 
  private:
-  int index(int x, int y) const { return y * width_ + x; }
+  // A pixel's place: x and y lie on the picture, so it is never negative.
+  unsigned index(int x, int y) const {
+    return static_cast<unsigned>(y) * static_cast<unsigned>(width_) + static_cast<unsigned>(x);
+  }
   // Relaxed atomic accesses through the compiler's atomics, which are what
   // std::atomic_ref is made of (the page's libc++ has no atomic_ref).
-  uint64_t load_word(int w) const { return __atomic_load_n(&words_[w], __ATOMIC_RELAXED); }
-  void store_word(int w, uint64_t value) { __atomic_store_n(&words_[w], value, __ATOMIC_RELAXED); }
+  uint64_t load_word(unsigned w) const { return __atomic_load_n(&words_[w], __ATOMIC_RELAXED); }
+  void store_word(unsigned w, uint64_t value) {
+    __atomic_store_n(&words_[w], value, __ATOMIC_RELAXED);
+  }
+  // Notes row y drawn on, after its pixels, for update_copy.
+  void mark_row(int y) { __atomic_store_n(&drawn_rows_[y], uint8_t{1}, __ATOMIC_RELEASE); }
+  bool take_row_mark(int y) const {
+    return __atomic_exchange_n(&drawn_rows_[y], uint8_t{0}, __ATOMIC_ACQUIRE) != 0;
+  }
 
   mutable std::mutex shape_lock_;  // guards width_, height_ and palette_ against copy_to
   int width_ = 0;
   int height_ = 0;
   Palette palette_{};
   std::array<uint64_t, max_width * max_height / 8> words_{};
+  mutable std::array<uint8_t, max_height> drawn_rows_{};  // rows drawn on since update_copy
   std::atomic<uint64_t> version_{0};
 };
 

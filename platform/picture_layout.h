@@ -5,6 +5,8 @@
 // smaller than 640 x 480. Either way centred on black. Pure arithmetic, shared by the backends that
 // draw into a window.
 
+#include <vector>
+
 namespace platform {
 
 struct Size {
@@ -26,10 +28,18 @@ enum class Filter {
   sharp_bilinear,  // a whole-factor nearest prescale, then one linear step
 };
 
+// The whole factor a picture axis of `source` pixels is prescaled by on its
+// way to `target` pixels, before the linear step: the factor itself when it
+// is whole; the largest whole factor below it from 2 on, so the step enlarges
+// by less than 1.5; 2 between 1 and 2, so the step shrinks, by at most half,
+// instead of enlarging from 1 (which would blur every edge over more than a
+// pixel); and 1 below 1.
+int prescale_factor(int source, int target);
+
 struct PictureLayout {
   Rect target;  // in window pixels
   Filter filter = Filter::nearest;
-  Size prescaled;  // the prescaled picture for sharp_bilinear
+  Size prescaled;  // the prescaled picture for sharp_bilinear (prescale_factor)
   bool operator==(const PictureLayout&) const = default;
 };
 
@@ -50,5 +60,10 @@ inline Size initial_window_size(Size usable) {
 
 // How a picture of `source` pixels is shown in a window of `window` pixels.
 PictureLayout layout_picture(Size window, Size source, Fit fit = Fit::whole_factors);
+
+// The parts of a window of `window` pixels that `picture` leaves uncovered
+// (the black bands), as up to four rectangles; the whole window when the
+// picture is empty.
+std::vector<Rect> uncovered(Size window, Rect picture);
 
 }  // namespace platform

@@ -14,14 +14,12 @@ namespace platform {
 namespace {
 
 Backend* current_backend = nullptr;
-Framebuffer the_framebuffer;
 KeyQueue the_key_queue;
 std::atomic<KeyWatchHook> key_watch_hook{nullptr};
 std::atomic<KeyDownHook> key_down_hook{nullptr};
 std::atomic<TickHook> tick_hook{nullptr};
 std::atomic<bool> quit{false};
 std::atomic<bool> muted{false};
-std::atomic<uint32_t> wakes{0};
 // Every wait sleeps on this pair, with a deadline or without.
 std::mutex wake_lock;
 std::condition_variable wake_signal;
@@ -36,6 +34,9 @@ void wake() {
 
 }  // namespace
 
+Framebuffer the_framebuffer;
+std::atomic<uint32_t> wakes{0};
+
 // --- The services' side: each call goes to the backend in use. ---
 
 bool start_display() {
@@ -43,9 +44,6 @@ bool start_display() {
 }
 bool can_show(int width, int height) {
   return current_backend->can_show(width, height);
-}
-Framebuffer& framebuffer() {
-  return the_framebuffer;
 }
 KeyQueue& key_queue() {
   return the_key_queue;
@@ -93,9 +91,6 @@ StdinRead read_stdin(char* into, size_t size, uint32_t seen) {
   return current_backend->read_stdin(into, size, seen);
 }
 
-uint32_t wake_count() {
-  return wakes.load(std::memory_order_acquire);
-}
 void wait(uint32_t seen) {
   current_backend->wait(seen);
 }
@@ -104,6 +99,9 @@ uint64_t steady_nanoseconds() {
 }
 void wait_until(uint32_t seen, uint64_t deadline) {
   current_backend->wait_until(seen, deadline);
+}
+uint64_t refresh_nanoseconds() {
+  return current_backend->refresh_nanoseconds();
 }
 
 bool random_bytes(uint8_t* into, size_t count) {

@@ -3,6 +3,7 @@
 // thread and goes to the backend in use (platform/backend.h); nothing here
 // names a backend.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,7 +26,11 @@ struct TimeOfDay {
 
 bool start_display();                  // display and keyboard set-up at start; false: none
 bool can_show(int width, int height);  // whether a 16-colour picture of that size can be shown
-Framebuffer& framebuffer();            // the picture the program draws and the backend shows
+// The picture the program draws and the backend shows.
+extern Framebuffer the_framebuffer;
+inline Framebuffer& framebuffer() {
+  return the_framebuffer;
+}
 
 KeyQueue& key_queue();  // the type-ahead queue of PC-style keys
 // Notification hooks, called on the backend's event or tick thread; each may
@@ -63,7 +68,12 @@ struct StdinRead {
 };
 StdinRead read_stdin(char* into, size_t size, uint32_t seen);
 
-uint32_t wake_count();     // bumped by every key, key-down, tick and end request
+// The wake count, bumped by every key, key-down, tick and end request, after
+// whatever it announces is in place.
+extern std::atomic<uint32_t> wakes;
+inline uint32_t wake_count() {
+  return wakes.load(std::memory_order_acquire);
+}
 void wait(uint32_t seen);  // sleeps until wake_count() differs from `seen`; never spins
 
 // A steady time in nanoseconds from an arbitrary start: it never goes back
@@ -72,6 +82,11 @@ uint64_t steady_nanoseconds();
 // Sleeps until wake_count() differs from `seen` or steady_nanoseconds()
 // reaches `deadline`, whichever comes first; never spins.
 void wait_until(uint32_t seen, uint64_t deadline);
+
+// The time between two pictures on the display, in nanoseconds: what a
+// picture that moves is shown at most once in. 60 a second when the display
+// does not say.
+uint64_t refresh_nanoseconds();
 
 // Fills `into` with `count` random bytes from the machine's own source (the
 // kernel's, the browser's); false when it gives none.

@@ -140,6 +140,7 @@ std::string choose_random_source(CommandLine& command_line, std::string_view val
   } else {
     return quoted(value) + " is not a random source: say clock or kernel";
   }
+  command_line.random_given = true;
   return {};
 }
 std::string set_replay_game(CommandLine& command_line, std::string_view value) {
@@ -211,7 +212,7 @@ constexpr Option options[] = {
      .goes_with = {play},
      .setting = "session",
      .apply = declare_session,
-     .help = "declare the next N games (1 to 1000) one session"},
+     .help = "declare the next N games (1 to 1000) one session: a result"},
     {.name = "record",
      .value_name = "FILE",
      .goes_with = {play, stats, verify, replay},
@@ -354,6 +355,12 @@ CommandLineRead read_command_line(std::span<const char* const> arguments) {
     }
   }
   read.error = combination_fault(given, read.command_line.action);
+  const CommandLine& line = read.command_line;
+  if (read.error.empty() && line.session_games != 0 && line.random_given &&
+      line.random_source == clock_random::RandomSource::generator)
+    read.error =
+        "options --session and --random=clock cannot go together: a session's games draw from "
+        "the kernel's random bytes, which the player cannot steer";
   return read;
 }
 

@@ -36,8 +36,10 @@ struct CommandLine {
   std::string record_file;  // --record's file
   std::string chart_file;   // --chart's file; empty when no chart is asked for
   int session_games = 0;    // --session's declared games; 0 when none are declared
+  // --random's source, for undeclared play (a session's games draw from seeds).
   clock_random::RandomSource random_source = clock_random::RandomSource::generator;
-  int64_t replay_game = 0;  // --replay's game, from 1 in the record's order
+  bool random_given = false;  // --random was given
+  int64_t replay_game = 0;    // --replay's game, from 1 in the record's order
 };
 
 // The command line read, or the one-line reason it was refused.

@@ -1,6 +1,6 @@
 #pragma once
-// --verify's replays, shared among processes where the system allows it: the
-// games that do not follow, in the record's order.
+// --verify's replays, shared among worker processes where the system runs
+// them: the games that do not follow, in the record's order.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,11 +19,16 @@ struct Mismatch {
   std::string text;
 };
 
-// Replays every `jobs`th game from game `job`, in a process of its own.
+// Called by a share after each game it replays.
+using GameReplayed = void (*)();
+
+// Replays every `jobs`th game from game `job`, in a worker process of its
+// own, calling `game_replayed` after each.
 using ReplayShare = std::vector<Mismatch> (*)(const std::vector<record::GameLine>& games,
-                                              size_t job, size_t jobs);
+                                              size_t job, size_t jobs, GameReplayed game_replayed);
 
 // Every share of the `replayable` games replayed; nullopt when one failed.
+// The games replayed so far go to show_progress (verify_progress.h).
 std::optional<std::vector<Mismatch>> replay_in_jobs(const std::vector<record::GameLine>& games,
                                                     int64_t replayable, ReplayShare replay_share);
 

@@ -8,6 +8,8 @@
 #include "game/replay.h"
 #include "platform/platform.h"
 #include "program/checked_output.h"
+#include "program/record_choice.h"
+#include "program/replay_command.h"
 #include "program/replay_title.h"
 #include "program/stats_command.h"
 #include "program/verify_command.h"

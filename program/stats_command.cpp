@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "platform/files.h"
+#include "program/record_choice.h"
 #include "services/record/chart.h"
-#include "services/record/record.h"
-#include "services/record/record_reader.h"
+#include "services/record/record_tally.h"
 #include "services/record/summary.h"
 
 namespace program {
@@ -19,13 +19,13 @@ int refuse(const char* what, const std::string& path, const std::string& why) {
   return failed;
 }
 
-int draw_chart(const record::RecordRead& read, const std::string& record_path,
+int draw_chart(const record::RecordTally& tally, const std::string& record_path,
                const std::string& chart_path) {
   const char* what = "cannot draw the chart in";
-  if (read.games.empty()) return refuse(what, chart_path, "the record holds no games");
+  if (tally.games_counted == 0) return refuse(what, chart_path, "the record holds no games");
   if (platform::same_file(chart_path, record_path))
     return refuse(what, chart_path, "that is the record");
-  if (std::string error = record::write_chart(read, chart_path); !error.empty())
+  if (std::string error = record::write_chart(tally, chart_path); !error.empty())
     return refuse(what, chart_path, error);
   std::printf("The chart is in %s.\n", chart_path.c_str());
   return 0;
@@ -33,38 +33,20 @@ int draw_chart(const record::RecordRead& read, const std::string& record_path,
 
 }  // namespace
 
-void choose_record(const CommandLine& command_line) {
-  switch (command_line.record) {
-    case RecordChoice::default_file:
-      record::keep_in_default_file();
-      break;
-    case RecordChoice::named_file:
-      record::keep_in(command_line.record_file);
-      break;
-    case RecordChoice::none:
-      record::keep_nowhere();
-      break;
-  }
-}
-
-record::PlaceFound named_record(const CommandLine& command_line) {
-  return command_line.record == RecordChoice::named_file
-             ? record::PlaceFound{command_line.record_file, {}}
-             : record::default_record_file();
-}
-
 int print_stats(const CommandLine& command_line) {
   const record::PlaceFound place = named_record(command_line);
   if (place.path.empty()) {
     std::fprintf(stderr, "mind-nudge: no record to read: %s\n", place.error.c_str());
     return failed;
   }
-  const record::RecordRead read = record::read_record(place.path);
-  if (read.status == record::ReadStatus::unreadable)
-    return refuse("cannot read the record", place.path, read.error);
-  std::fputs(record::summary_text(read, place.path).c_str(), stdout);
+  // One pass over the record: the summary and the chart keep counts and a
+  // bit a game, never the games.
+  const record::RecordTally tally = record::tally_record(place.path);
+  if (tally.status == record::ReadStatus::unreadable)
+    return refuse("cannot read the record", place.path, tally.error);
+  std::fputs(record::summary_text(tally, place.path).c_str(), stdout);
   if (command_line.chart_file.empty()) return 0;
-  return draw_chart(read, place.path, command_line.chart_file);
+  return draw_chart(tally, place.path, command_line.chart_file);
 }
 
 }  // namespace program

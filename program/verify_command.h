@@ -1,11 +1,8 @@
 #pragma once
 // --verify, which replays every recorded game without a window and lists
-// those that do not end as recorded, and the record's side of --replay.
-
-#include <optional>
+// those that do not end as recorded.
 
 #include "program/command_line.h"
-#include "services/record/record_format.h"
 
 namespace program {
 
@@ -13,9 +10,5 @@ namespace program {
 // headless backend; prints each game that does not follow and a summary.
 // Returns the exit code: 0 when every replayable game follows, 1 otherwise.
 int verify_record(const CommandLine& command_line);
-
-// The record's game that --replay asks for, or nullopt after a message on
-// standard error saying why it cannot be shown.
-std::optional<record::GameLine> game_to_replay(const CommandLine& command_line);
 
 }  // namespace program

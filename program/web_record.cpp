@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "services/record/chart_figures.h"
-#include "services/record/record_reader.h"
+#include "services/record/record_tally.h"
 #include "services/record/summary.h"
 
 namespace {
@@ -18,7 +18,7 @@ namespace {
 constexpr const char* page_record_name = "kept in this browser";
 
 std::string text;
-record::RecordRead read;
+record::RecordTally tally;
 std::string summary;
 std::vector<double> chart;
 
@@ -32,22 +32,26 @@ EMSCRIPTEN_KEEPALIVE char* mn_record_text(int size) {
   return text.data();
 }
 
-// Reads the text written; returns the games in it.
+// Reads the text written; returns the games in it that the summary counts.
 EMSCRIPTEN_KEEPALIVE int mn_record_read() {
-  read = record::read_record_text(text);
-  return static_cast<int>(read.games.size());
+  tally = record::tally_record_text(text);
+  return static_cast<int>(tally.games_counted);
 }
 
 // The summary of the record read, as --stats prints it, ended by 0.
 EMSCRIPTEN_KEEPALIVE const char* mn_record_summary() {
-  summary = record::summary_text(read, page_record_name);
+  summary = record::summary_text(tally, page_record_name);
   return summary.c_str();
 }
 
-// The chart's figures of the record read, at most `columns` + 1 points:
-// their count, then for each its games, wins and band's low and high.
+// The chart's figures of the record read (its result's games, or without
+// one the practice played last), at most `columns` + 1 points: their count,
+// then for each its games, wins and band's low and high.
 EMSCRIPTEN_KEEPALIVE const double* mn_record_chart(int columns) {
-  const std::vector<record::ChartPoint> points = record::chart_points(read.games, columns);
+  const record::GroupTally* games = record::charted_games(tally);
+  const std::vector<record::ChartPoint> points = games == nullptr
+                                                     ? std::vector<record::ChartPoint>{}
+                                                     : record::chart_points(games->won, columns);
   chart.assign(1, static_cast<double>(points.size()));
   for (const record::ChartPoint& point : points)
     chart.insert(chart.end(),

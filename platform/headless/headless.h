@@ -47,6 +47,7 @@ class HeadlessBackend final : public Backend {
   // exact time (platform/pc_timer.h) from 0 at the install.
   uint64_t steady_nanoseconds() override { return now_; }
   void wait_until(uint32_t seen, uint64_t deadline) override;
+  uint64_t refresh_nanoseconds() override { return refresh_; }
 
   // --- Test controls ---
   // A key that yields a character or PC key: its key-down goes through the
@@ -86,6 +87,8 @@ class HeadlessBackend final : public Backend {
   void refuse_width(int width) { refused_widths_.push_back(width); }
   // A machine without a display: the start-up set-up fails.
   void remove_display() { display_available_ = false; }
+  // The display's frame time (60 Hz unless a test gives another).
+  void set_refresh_nanoseconds(uint64_t refresh) { refresh_ = refresh; }
 
   void set_console(bool stdin_console, bool stdout_console);
   // Standard input becomes a pipe holding `text`.
@@ -113,6 +116,7 @@ class HeadlessBackend final : public Backend {
   bool ticks_started_ = false;
   uint64_t ticks_ = 0;
   uint64_t now_ = 0;  // virtual nanoseconds
+  uint64_t refresh_ = usual_refresh_nanoseconds;
   std::vector<Scheduled> schedule_;
   std::function<TimeOfDay()> clock_;
   std::function<void()> wait_observer_;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/backend.h"
+#include "platform/presentation_pacing.h"
 #include "platform/sdl/display_stall.h"
 #include "platform/sdl/key_events.h"
 #include "platform/sdl/main_wake.h"
@@ -67,7 +68,11 @@ void on_window_event(EventLoop& loop, const SDL_WindowEvent& event) {
 }
 
 void handle_event(EventLoop& loop, const SDL_Event& event) {
-  if (take_main_wake(event) || handle_gamepad_event(loop.gamepads, event)) return;
+  if (const std::optional<MainWake> wake = take_main_wake(event)) {
+    if (*wake == MainWake::picture_changed) loop.presentation_asked = true;
+    return;
+  }
+  if (handle_gamepad_event(loop.gamepads, event)) return;
   switch (event.type) {
     case SDL_KEYDOWN:
       on_key_down(loop, event.key);
@@ -95,19 +100,21 @@ void handle_event(EventLoop& loop, const SDL_Event& event) {
   }
 }
 
-// How long to sleep: until the next frame while the picture moves, else
-// until something happens (the quiet bell is closed on the next wake-up) or
-// the title's notice goes, and no longer than the controllers' next reading
-// while one is open. The time left is rounded up, so that no wake-up
-// comes before it is due.
-int wait_time(bool moving, Clock::time_point next_frame, std::chrono::microseconds period,
-              bool gamepads_open) {
-  const auto until = [](Clock::time_point due, std::chrono::milliseconds longest) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now());
+bool presentation_due(const EventLoop& loop) {
+  return loop.presentation_asked || loop.presenter.redraw;
+}
+
+// How long to sleep: until the picture's next presentation or look
+// (PresentationPacing), else until something happens (the quiet bell is
+// closed on the next wake-up) or the title's notice goes, and no longer than
+// the controllers' next reading while one is open. The time left is rounded
+// up, so that no wake-up comes before it is due.
+int wait_time(std::optional<Clock::time_point> picture, bool gamepads_open) {
+  const auto until = [](Clock::time_point when, std::chrono::milliseconds longest) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now());
     return std::clamp(left, std::chrono::milliseconds(0), longest);
   };
-  std::chrono::milliseconds wait =
-      moving ? until(next_frame, std::chrono::ceil<std::chrono::milliseconds>(period)) : still_wait;
+  std::chrono::milliseconds wait = picture ? until(*picture, still_wait) : still_wait;
   if (const std::optional<Clock::time_point> notice_end = title_notice_end())
     wait = std::min(wait, until(*notice_end, still_wait));
   if (gamepads_open) wait = std::min(wait, gamepad_poll);
@@ -117,14 +124,13 @@ int wait_time(bool moving, Clock::time_point next_frame, std::chrono::microsecon
 }  // namespace
 
 void run_event_loop(EventLoop& loop, const std::atomic<bool>& program_ended) {
-  const std::chrono::microseconds period = loop.window.refresh_period;
-  Clock::time_point next_frame = Clock::now();
-  bool moving = true;
+  PresentationPacing pacing(loop.window.refresh_period);
   start_gamepads(loop.gamepads);
   while (!program_ended.load()) {
     update_gamepads(loop.gamepads);
     SDL_Event event;
-    const int wait = wait_time(moving, next_frame, period, !loop.gamepads.open.empty());
+    const int wait =
+        wait_time(pacing.next_wake(presentation_due(loop)), !loop.gamepads.open.empty());
     if (SDL_WaitEventTimeout(&event, wait) != 0) {
       handle_event(loop, event);
       while (SDL_PollEvent(&event) != 0) handle_event(loop, event);
@@ -133,9 +139,9 @@ void run_event_loop(EventLoop& loop, const std::atomic<bool>& program_ended) {
     loop.full_screen_toggle_due = false;
     apply_requested_title(loop.window.window);
     close_quiet_bell(loop.bell);
-    if (Clock::now() >= next_frame) {
-      moving = present_if_changed(loop.presenter);
-      if (moving) next_frame = Clock::now() + period;
+    if (pacing.present_now(presentation_due(loop), Clock::now())) {
+      loop.presentation_asked = false;
+      pacing.presented(present_if_changed(loop.presenter), Clock::now());
     }
   }
   close_gamepads(loop.gamepads);

@@ -29,11 +29,11 @@ void request_presentation() {
   if (!presentation_requested.exchange(true)) wake_main_thread(MainWake::picture_changed);
 }
 
-bool take_main_wake(const SDL_Event& event) {
-  if (event.type != wake_event_type()) return false;
-  if (event.user.code == static_cast<Sint32>(MainWake::picture_changed))
-    presentation_requested.store(false);
-  return true;
+std::optional<MainWake> take_main_wake(const SDL_Event& event) {
+  if (event.type != wake_event_type()) return std::nullopt;
+  const auto reason = static_cast<MainWake>(event.user.code);
+  if (reason == MainWake::picture_changed) presentation_requested.store(false);
+  return reason;
 }
 
 void note_presented(uint64_t version) {

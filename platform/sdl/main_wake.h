@@ -2,12 +2,14 @@
 // Waking the main thread from the others through SDL's event queue: when the
 // program has ended, when the picture changed since it was last shown, and
 // when the window's title is to change.
-// The main thread sleeps between events, so this is how a new picture gets
-// shown without the main thread polling for it.
+// The main thread sleeps between events and shows the picture only when
+// asked, so this is how a new picture gets shown without the main thread
+// polling for it.
 
 #include <SDL_events.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace platform::sdl {
 
@@ -20,8 +22,9 @@ void wake_main_thread(MainWake reason);
 // shown; one wake-up at a time is waiting in the queue.
 void request_presentation();
 
-// Main thread: whether `event` is one of these wake-ups (and takes it).
-bool take_main_wake(const SDL_Event& event);
+// Main thread: which of these wake-ups `event` is (and takes it); nothing
+// for any other event.
+std::optional<MainWake> take_main_wake(const SDL_Event& event);
 
 // Main thread: the framebuffer version now on the screen.
 void note_presented(uint64_t version);

@@ -132,6 +132,51 @@ void draw_frame(Presenter& presenter) {
   if (shown) draw_picture(presenter, layout);
 }
 
+// The software path: the window's pixels over changed picture pixels scaled
+// and sent, a band at a time; everything after a new size, palette, window
+// size or an exposure, the bands around the picture filled black.
+void present_in_software(Presenter& presenter, uint64_t version) {
+  bool whole = presenter.redraw || !presenter.shown_version;
+  if (presenter.shown_version != version) {
+    if (platform::framebuffer().update_copy(presenter.copy, presenter.changed_rows,
+                                            &presenter.changed_columns))
+      whole = true;
+    presenter.shown_version = version;
+    note_presented(version);
+  }
+  presenter.redraw = false;
+  Size window;
+  SDL_GetWindowSizeInPixels(presenter.window, &window.width, &window.height);
+  const Picture& picture = presenter.copy;
+  const Size source{picture.width, picture.height};
+  // The start-up text screen (0 x 0) is black.
+  const Rect area = source.width > 0 && source.height > 0
+                        ? layout_picture(window, source, picture_fit()).target
+                        : Rect{};
+  if (window != presenter.window_size) whole = true;
+  presenter.window_size = window;
+  if (set_scaling(presenter.scaling, source, {area.width, area.height})) whole = true;
+  X11Picture& shown = *presenter.x11;
+  if (whole)
+    for (const Rect& band : uncovered(window, area)) fill_x11_black(shown, band);
+  const std::vector<Rect> parts =
+      whole
+          ? std::vector<Rect>{{0, 0, area.width, area.height}}
+          : target_areas_over(presenter.scaling, presenter.changed_rows, presenter.changed_columns);
+  const PixelColours colours = xrgb_colours(picture.palette);
+  // Band by band: the band holds as many rows of a part as fit.
+  const int rows = size_x11_band(shown, area.width);
+  for (const Rect& part : parts) {
+    for (int y = part.y; y < part.y + part.height; y += rows) {
+      const Rect band{part.x, y, part.width, std::min(rows, part.y + part.height - y)};
+      scale_area(picture, colours, presenter.scaling, band, shown.band.data(),
+                 static_cast<size_t>(shown.band_width));
+      put_x11_band(shown, band.width, band.height, area.x + band.x, area.y + band.y);
+    }
+  }
+  flush_x11(shown);
+}
+
 }  // namespace
 
 uint32_t argb_from_rgb6(Rgb6 colour) {
@@ -152,22 +197,13 @@ void convert_rows(const Picture& picture, RowRun run, std::vector<uint32_t>& arg
     argb[i] = colours[picture.pixels[i] & 0x0F];
 }
 
-std::vector<RowRun> row_runs(const std::vector<uint8_t>& changed) {
-  std::vector<RowRun> runs;
-  for (int y = 0; y < static_cast<int>(changed.size()); ++y) {
-    if (changed[static_cast<size_t>(y)] == 0) continue;
-    if (!runs.empty() && runs.back().first + runs.back().count == y) {
-      ++runs.back().count;
-    } else {
-      runs.push_back({y, 1});
-    }
-  }
-  return runs;
-}
-
 bool present_if_changed(Presenter& presenter) {
   const uint64_t version = platform::framebuffer().version();
   if (presenter.shown_version == version && !presenter.redraw) return false;
+  if (presenter.x11 != nullptr) {
+    present_in_software(presenter, version);
+    return true;
+  }
   presenter.uploaded.clear();
   if (presenter.shown_version != version) {
     // A new size or palette changes every pixel of the window.

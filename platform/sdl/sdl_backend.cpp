@@ -50,8 +50,11 @@ TimeOfDay local_time_of_day(LocalClock& clock) {
 
 class SdlBackend final : public Backend {
  public:
-  SdlBackend(bool display_open, Bell& bell)
+  SdlBackend(bool display_open, Bell& bell, std::chrono::microseconds refresh_period)
       : display_open_(display_open),
+        refresh_(static_cast<uint64_t>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(refresh_period).count())),
+        nudge_(refresh_),
         bell_(bell),
         stdin_console_(is_console(STDIN_FILENO)),
         stdout_console_(is_console(STDOUT_FILENO)),
@@ -83,10 +86,13 @@ class SdlBackend final : public Backend {
   bool random_bytes(uint8_t* into, size_t count) override {
     return read_kernel_random(into, count);
   }
+  // What was drawn before a timed wait (the paced walk's batch of steps) is
+  // shown at once: the presenter shows nothing it is not asked to.
   void wait_until(uint32_t seen, uint64_t deadline) override {
-    nudge_presentation();
+    if (display_open_) request_presentation();
     sleep_until_woken_or(seen, deadline);
   }
+  uint64_t refresh_nanoseconds() override { return refresh_; }
   void woken() override { signal_wake_pipe(stdin_wake_); }
 
   void stop() { end_ticker(ticker_); }
@@ -95,13 +101,14 @@ class SdlBackend final : public Backend {
   void nudge_presentation();
 
   bool display_open_;
+  uint64_t refresh_;
+  PresentationNudge nudge_;
   LocalClock clock_;
   Bell& bell_;
   bool stdin_console_;
   bool stdout_console_;
   bool stdout_terminal_;
   Ticker ticker_;
-  PresentationNudge nudge_;
   WakePipe stdin_wake_;
   OutputStream stdout_{STDOUT_FILENO, false};
 };
@@ -148,7 +155,7 @@ int run_silent_display(void (*program)()) {
                display_description(display_environment()).c_str());
   Bell bell;
   bell.audio_available = false;
-  SdlBackend backend(false, bell);
+  SdlBackend backend(false, bell, usual_refresh_period);
   platform::set_backend(&backend);
   return run_to_end(program);
 }
@@ -173,7 +180,7 @@ int run(void (*program)()) {
       open_or_end([&] { return open_window(window); }, [&] { return run_silent_display(program); });
   Bell bell;
   bell.audio_available = display_open;
-  SdlBackend backend(display_open, bell);
+  SdlBackend backend(display_open, bell, window.refresh_period);
   platform::set_backend(&backend);
 
   std::thread program_thread([&] {
@@ -183,7 +190,9 @@ int run(void (*program)()) {
     if (display_open) wake_main_thread(MainWake::program_ended);
   });
   Presenter presenter;
+  presenter.window = window.window;
   presenter.renderer = window.renderer;
+  if (window.renderer == nullptr && window.x11.display != nullptr) presenter.x11 = &window.x11;
   if (display_open) {
     watch_x11_window(window.window);
     EventLoop loop{window, presenter, bell, {}, {}};

@@ -34,6 +34,14 @@ std::chrono::microseconds display_refresh_period(SDL_Window* window) {
   return std::chrono::microseconds(1000000 / mode.refresh_rate);
 }
 
+// Whether the picture is to be drawn in software: SDL's software renderer
+// is what was asked for (the run's own choice unless SDL_RENDER_DRIVER says
+// otherwise).
+bool software_drawing() {
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  return driver != nullptr && SDL_strcasecmp(driver, "software") == 0;
+}
+
 SDL_Renderer* create_renderer(SDL_Window* window) {
   if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC))
     return renderer;
@@ -130,8 +138,9 @@ bool open_window(Window& window) {
   // task bar never shows it without them.
   apply_window_look(window.window);
   SDL_ShowWindow(window.window);
-  window.renderer = create_renderer(window.window);
-  if (window.renderer == nullptr) {
+  if (!software_drawing() || !open_x11_picture(window.x11, window.window))
+    window.renderer = create_renderer(window.window);
+  if (window.renderer == nullptr && window.x11.display == nullptr) {
     refuse_display(environment);
     close_window(window);
     return false;
@@ -164,6 +173,7 @@ void note_window_settings(const Window& window) {
 }
 
 void close_window(Window& window) {
+  close_x11_picture(window.x11);
   if (window.renderer != nullptr) SDL_DestroyRenderer(window.renderer);
   if (window.window != nullptr) SDL_DestroyWindow(window.window);
   window.renderer = nullptr;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/picture_layout.h"
+#include "platform/sdl/x11_picture.h"
 
 namespace platform::sdl {
 
@@ -19,6 +20,9 @@ inline constexpr std::chrono::microseconds usual_refresh_period{16667};
 
 struct Window {
   SDL_Window* window = nullptr;
+  // One of the two draws: the software picture under the x11 driver when no
+  // other renderer is asked for (SDL_RENDER_DRIVER), else SDL's renderer.
+  X11Picture x11;
   SDL_Renderer* renderer = nullptr;
   std::chrono::microseconds refresh_period = usual_refresh_period;  // the display's frame time
   int windowed_width = 0;  // the size to go back to after full screen
@@ -57,8 +61,9 @@ bool display_expected(const char* video_driver, const char* x11_display,
 inline constexpr int display_attempts = 5;
 inline constexpr std::chrono::milliseconds display_retry_pause{125};
 
-// Starts SDL's video on one of video_drivers() and opens the window; false
-// when there is no display to be had, with the reason on standard error.
+// Starts SDL's video on one of video_drivers() and opens the window with
+// what draws its picture; false when there is no display to be had, with the
+// reason on standard error.
 bool open_window(Window& window);
 
 // Alt+Enter: full screen on the window's display, or back to the window.

@@ -31,11 +31,34 @@ void blank_picture(Picture& picture) {
   picture.pixels.assign(static_cast<size_t>(blank_width * blank_height), 0);
 }
 
+// Each palette entry as the canvas's pixel: red, green, blue and an opaque
+// alpha byte, in that order in memory.
+PixelColours rgba_colours(const Palette& palette) {
+  PixelColours colours{};
+  for (size_t i = 0; i < colours.size(); ++i) {
+    const uint32_t rgb = rgb_from_rgb6(palette[i]);
+    colours[i] = 0xFF000000u | (rgb & 0xFFu) << 16 | (rgb & 0xFF00u) | (rgb >> 16 & 0xFFu);
+  }
+  return colours;
+}
+
+Rect bounds(const Rect& a, const Rect& b) {
+  if (a.width <= 0 || a.height <= 0) return b;
+  const int right = std::max(a.x + a.width, b.x + b.width);
+  const int bottom = std::max(a.y + a.height, b.y + b.height);
+  const int x = std::min(a.x, b.x);
+  const int y = std::min(a.y, b.y);
+  return {x, y, right - x, bottom - y};
+}
+
 }  // namespace
 
 ChangedRows update_page_picture(PagePicture& page, const Framebuffer& framebuffer) {
   const uint64_t version = framebuffer.version();
-  if (page.converted && version == page.version) return {};
+  if (page.converted && version == page.version) {
+    std::fill(page.changed_rows.begin(), page.changed_rows.end(), 0);
+    return {};
+  }
   ChangedRows changed;
   if (framebuffer.width() == 0 || framebuffer.height() == 0) {
     Picture blank;
@@ -44,8 +67,11 @@ ChangedRows update_page_picture(PagePicture& page, const Framebuffer& framebuffe
                     blank.height != page.shown.height || blank.palette != page.shown.palette;
     if (changed.whole) changed.row_count = blank.height;
     page.shown = std::move(blank);
+    page.changed_rows.assign(static_cast<size_t>(blank_height), changed.whole ? 1 : 0);
+    page.changed_columns.assign(static_cast<size_t>(blank_height), {0, blank_width - 1});
   } else {
-    changed.whole = framebuffer.update_copy(page.shown, page.changed_rows) || !page.converted;
+    changed.whole = framebuffer.update_copy(page.shown, page.changed_rows, &page.changed_columns) ||
+                    !page.converted;
     const auto first = std::find(page.changed_rows.begin(), page.changed_rows.end(), 1);
     const auto last = std::find(page.changed_rows.rbegin(), page.changed_rows.rend(), 1);
     if (changed.whole) {
@@ -61,6 +87,32 @@ ChangedRows update_page_picture(PagePicture& page, const Framebuffer& framebuffe
   for (int y = changed.first_row; y < changed.first_row + changed.row_count; ++y)
     convert_row(page, y);
   return changed;
+}
+
+Rect scale_page_picture(PagePicture& page, const ChangedRows& changed, Size view, Fit fit) {
+  const Size source{page.shown.width, page.shown.height};
+  bool whole = changed.whole || view != page.view || fit != page.fit;
+  page.view = view;
+  page.fit = fit;
+  page.layout = layout_picture(view, source, fit);
+  const Size target{page.layout.target.width, page.layout.target.height};
+  if (set_scaling(page.scaling, source, target)) whole = true;
+  page.scaled.resize(static_cast<size_t>(target.width) * static_cast<size_t>(target.height));
+  const PixelColours colours = rgba_colours(page.shown.palette);
+  const size_t pitch = static_cast<size_t>(target.width);
+  if (whole) {
+    const Rect all{0, 0, target.width, target.height};
+    scale_area(page.shown, colours, page.scaling, all, page.scaled.data(), pitch);
+    return all;
+  }
+  Rect area;
+  for (const Rect& part :
+       target_areas_over(page.scaling, page.changed_rows, page.changed_columns)) {
+    scale_area(page.shown, colours, page.scaling, part,
+               page.scaled.data() + static_cast<size_t>(part.y) * pitch + part.x, pitch);
+    area = bounds(area, part);
+  }
+  return area;
 }
 
 }  // namespace platform::web

@@ -160,7 +160,9 @@ void WebBackend::wait_until_ms(uint32_t seen, double deadline_ms) {
     if (wake_count() != seen || now >= deadline_ms) break;
     show_changes();
     const double until = ticks_.running ? std::min(deadline_ms, next_tick_ms(ticks_)) : deadline_ms;
-    page_wait(std::isinf(until) ? -1.0 : std::max(0.0, until - now));
+    // The browser's timers count whole milliseconds and drop the fraction:
+    // rounded up, a timer never ends the wait before its time, to be set again.
+    page_wait(std::isinf(until) ? -1.0 : std::ceil(std::max(0.0, until - now)));
   }
   last_yield_ms_ = emscripten_get_now();
 }
@@ -168,13 +170,21 @@ void WebBackend::wait_until_ms(uint32_t seen, double deadline_ms) {
 PagePicture page_picture;
 char key_code[32];
 
-// What mn_present hands the page: where the RGBA pixels are and which rows changed.
+// What mn_present hands the page: where the scaled picture's RGBA pixels are,
+// its size and the part that changed, how it was scaled, and the picture at
+// its own size (for the page's tests to read back).
 struct FrameInfo {
   int32_t pixels;
   int32_t width;
   int32_t height;
-  int32_t first_row;
-  int32_t row_count;
+  int32_t changed_x;
+  int32_t changed_y;
+  int32_t changed_width;
+  int32_t changed_height;
+  int32_t nearest;  // 1: every pixel a block; 0: sharp bilinear
+  int32_t picture_pixels;
+  int32_t picture_width;
+  int32_t picture_height;
 };
 FrameInfo frame_info;
 
@@ -232,13 +242,29 @@ EMSCRIPTEN_KEEPALIVE void mn_pad_stick(int pad, int y) {
   }
 }
 
-// An animation frame: the picture's changed rows converted to RGBA.
-EMSCRIPTEN_KEEPALIVE const void* mn_present() {
+// An animation frame: the picture's changed part converted to RGBA and
+// scaled for an area of `view_width` x `view_height` device pixels, filled at
+// 4:3 or (`whole_factors`) by whole factors only.
+EMSCRIPTEN_KEEPALIVE const void* mn_present(int view_width, int view_height, int whole_factors) {
   using namespace platform::web;
-  const ChangedRows changed = update_page_picture(page_picture, platform::framebuffer());
-  frame_info = {static_cast<int32_t>(reinterpret_cast<uintptr_t>(page_picture.rgba.data())),
-                page_picture.shown.width, page_picture.shown.height, changed.first_row,
-                changed.row_count};
+  PagePicture& page = page_picture;
+  const ChangedRows changed = update_page_picture(page, platform::framebuffer());
+  const platform::Fit fit = whole_factors != 0 ? platform::Fit::whole_factors : platform::Fit::fill;
+  const platform::Rect area = scale_page_picture(page, changed, {view_width, view_height}, fit);
+  const auto address = [](const void* data) {
+    return static_cast<int32_t>(reinterpret_cast<uintptr_t>(data));
+  };
+  frame_info = {address(page.scaled.data()),
+                page.layout.target.width,
+                page.layout.target.height,
+                area.x,
+                area.y,
+                area.width,
+                area.height,
+                page.layout.filter == platform::Filter::nearest ? 1 : 0,
+                address(page.rgba.data()),
+                page.shown.width,
+                page.shown.height};
   return &frame_info;
 }
 

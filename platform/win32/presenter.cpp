@@ -40,45 +40,29 @@ bool size_bitmap(Presenter& presenter, HWND window, int width, int height) {
   return true;
 }
 
-// Copies scaled rows first..first + count - 1 into the bitmap at `layout`'s place.
-void copy_rows(Presenter& presenter, const PictureLayout& layout, int first, int count) {
-  const ScaledPicture& scaled = presenter.scaled;
-  for (int y = first; y < first + count; ++y) {
-    uint32_t* to = presenter.bits +
-                   static_cast<size_t>(layout.target.y + y) * presenter.bitmap_width +
-                   layout.target.x;
-    std::memcpy(to, scaled.pixels.data() + static_cast<size_t>(y) * scaled.width,
-                static_cast<size_t>(scaled.width) * sizeof(uint32_t));
-  }
-}
-
-void draw_band(const Presenter& presenter, HWND window, int y, int height) {
+// Draws the bitmap's `band` into the window.
+void draw_band(const Presenter& presenter, HWND window, const Rect& band) {
   HDC window_dc = GetDC(window);
-  BitBlt(window_dc, 0, y, presenter.bitmap_width, height, presenter.memory_dc, 0, y, SRCCOPY);
+  BitBlt(window_dc, band.x, band.y, band.width, band.height, presenter.memory_dc, band.x, band.y,
+         SRCCOPY);
   ReleaseDC(window, window_dc);
 }
 
-void draw_whole(Presenter& presenter, HWND window, const PictureLayout& layout) {
-  std::fill_n(presenter.bits, static_cast<size_t>(presenter.bitmap_width) * presenter.bitmap_height,
-              0u);
-  if (presenter.copy.width > 0) copy_rows(presenter, layout, 0, presenter.scaled.height);
-  draw_band(presenter, window, 0, presenter.bitmap_height);
+// Black where the picture does not cover the bitmap (all of it without a picture).
+void clear_bars(Presenter& presenter, const Rect& picture) {
+  const size_t width = static_cast<size_t>(presenter.bitmap_width);
+  for (const Rect& band : uncovered({presenter.bitmap_width, presenter.bitmap_height}, picture))
+    for (int y = band.y; y < band.y + band.height; ++y)
+      std::fill_n(presenter.bits + static_cast<size_t>(y) * width + band.x, band.width, 0u);
 }
 
-void draw_changed_rows(Presenter& presenter, HWND window, const PictureLayout& layout) {
-  const std::vector<uint8_t>& changed = presenter.changed_target;
-  const int rows = static_cast<int>(changed.size());
-  for (int y = 0; y < rows;) {
-    if (changed[static_cast<size_t>(y)] == 0) {
-      ++y;
-      continue;
-    }
-    int end = y;
-    while (end < rows && changed[static_cast<size_t>(end)] != 0) ++end;
-    copy_rows(presenter, layout, y, end - y);
-    draw_band(presenter, window, layout.target.y + y, end - y);
-    y = end;
-  }
+// Scales `part` of the picture's target into the bitmap at `area`'s place.
+void scale_into_bitmap(Presenter& presenter, const Rect& area, const Rect& part) {
+  const size_t pitch = static_cast<size_t>(presenter.bitmap_width);
+  uint32_t* origin =
+      presenter.bits + static_cast<size_t>(area.y + part.y) * pitch + area.x + part.x;
+  scale_area(presenter.copy, xrgb_colours(presenter.copy.palette), presenter.scaling, part, origin,
+             pitch);
 }
 
 }  // namespace
@@ -89,20 +73,29 @@ bool present_if_changed(Presenter& presenter, HWND window, Fit fit) {
   if (!size_bitmap(presenter, window, client.right, client.bottom)) return false;
   const uint64_t version = platform::framebuffer().version();
   if (!presenter.redraw && presenter.shown_version == version) return false;
-  bool whole = platform::framebuffer().update_copy(presenter.copy, presenter.changed_rows);
+  bool whole = platform::framebuffer().update_copy(presenter.copy, presenter.changed_rows,
+                                                   &presenter.changed_columns);
   whole = whole || presenter.redraw || !presenter.shown_version;
   const Picture& picture = presenter.copy;
   const PictureLayout layout =
       layout_picture({client.right, client.bottom}, {picture.width, picture.height}, fit);
-  if (set_scale(presenter.scaled, picture.width, picture.height, layout.target.width,
-                layout.target.height))
+  // The start-up text screen (0 x 0) is black.
+  const bool shown = picture.width > 0 && picture.height > 0;
+  const Rect area = shown ? layout.target : Rect{};
+  if (set_scaling(presenter.scaling, {picture.width, picture.height}, {area.width, area.height}))
     whole = true;
   GdiFlush();  // GDI is done with the bitmap before its pixels are written
-  scale_rows(picture, presenter.changed_rows, whole, presenter.scaled, presenter.changed_target);
-  if (whole)
-    draw_whole(presenter, window, layout);
-  else
-    draw_changed_rows(presenter, window, layout);
+  if (whole) {
+    clear_bars(presenter, area);
+    scale_into_bitmap(presenter, area, {0, 0, area.width, area.height});
+    draw_band(presenter, window, {0, 0, presenter.bitmap_width, presenter.bitmap_height});
+  } else {
+    for (const Rect& part :
+         target_areas_over(presenter.scaling, presenter.changed_rows, presenter.changed_columns)) {
+      scale_into_bitmap(presenter, area, part);
+      draw_band(presenter, window, {area.x + part.x, area.y + part.y, part.width, part.height});
+    }
+  }
   presenter.shown_version = version;
   presenter.redraw = false;
   return true;

@@ -1,8 +1,8 @@
 #pragma once
 // Shows the framebuffer in the window, on the main thread, through GDI: the
-// picture is copied out, scaled in software (scaled_picture.h) into a bitmap
-// of the window's size where it changed, and only those rows are drawn.
-// Nothing is drawn while nothing changed.
+// picture is copied out, scaled in software (platform/picture_scaling.h)
+// into a bitmap of the window's size where it changed, and only those rows
+// are drawn. Nothing is drawn while nothing changed.
 
 #include <windows.h>
 
@@ -12,15 +12,15 @@
 
 #include "platform/framebuffer.h"
 #include "platform/picture_layout.h"
-#include "platform/win32/scaled_picture.h"
+#include "platform/picture_scaling.h"
 
 namespace platform::win32 {
 
 struct Presenter {
   Picture copy;
-  std::vector<uint8_t> changed_rows;  // per row of the copy
-  ScaledPicture scaled;
-  std::vector<uint8_t> changed_target;  // per row of the scaled picture
+  std::vector<uint8_t> changed_rows;        // per row of the copy
+  std::vector<ColumnSpan> changed_columns;  // per row of the copy: its changed pixels
+  Scaling scaling;
   HDC memory_dc = nullptr;
   HBITMAP bitmap = nullptr;  // the window's picture, black bars included
   HGDIOBJ old_bitmap = nullptr;

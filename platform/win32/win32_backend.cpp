@@ -55,6 +55,8 @@ class Win32Backend final : public Backend {
  public:
   Win32Backend(bool display_open, Bell& bell)
       : display_open_(display_open),
+        refresh_(display_refresh_nanoseconds()),
+        nudge_(refresh_),
         bell_(bell),
         stdin_(GetStdHandle(STD_INPUT_HANDLE)),
         stdout_console_(is_console(GetStdHandle(STD_OUTPUT_HANDLE))),
@@ -91,10 +93,13 @@ class Win32Backend final : public Backend {
     if (display_open_) request_presentation();
     sleep_until_woken(seen);
   }
+  // What was drawn before a timed wait (the paced walk's batch of steps) is
+  // shown at once: the presenter shows nothing it is not asked to.
   void wait_until(uint32_t seen, uint64_t deadline) override {
-    nudge_presentation();
+    if (display_open_) request_presentation();
     sleep_until_woken_or(seen, deadline);
   }
+  uint64_t refresh_nanoseconds() override { return refresh_; }
   void woken() override { wake_input_reader(input_); }
   bool random_bytes(uint8_t* into, size_t count) override {
     return read_kernel_random(into, count);
@@ -108,13 +113,14 @@ class Win32Backend final : public Backend {
   }
 
   bool display_open_;
+  uint64_t refresh_;
+  PresentationNudge nudge_;
   LocalClock clock_;
   Bell& bell_;
   HANDLE stdin_;
   bool stdout_console_;
   bool stdout_terminal_;
   Ticker ticker_;
-  PresentationNudge nudge_;
   InputReader input_;
   OutputStream stdout_{GetStdHandle(STD_OUTPUT_HANDLE), false};
 };

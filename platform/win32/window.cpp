@@ -7,6 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/picture_layout.h"
+#include "platform/presentation_pacing.h"
 #include "platform/title_notice.h"
 #include "platform/win32/key_messages.h"
 #include "platform/win32/presenter.h"
@@ -22,7 +23,6 @@ constexpr int icon_resource = 1;
 // Below this the text is unreadable and a field mark disappears.
 constexpr Size smallest_client{320, 240};
 constexpr DWORD windowed_style = WS_OVERLAPPEDWINDOW;
-constexpr auto refresh_period = std::chrono::microseconds(16'667);
 
 struct WindowState {
   HWND handle = nullptr;
@@ -37,6 +37,7 @@ struct WindowState {
   std::string title = "Mind-Nudge";  // the main thread's own, as the window's
   TitleNotice notice;
   std::string shown_title = title;
+  std::atomic<bool> presentation_asked{false};  // the program asked for its picture
 };
 
 WindowState state;
@@ -149,7 +150,7 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     }
     case WM_SIZE:
       state.presenter.redraw = true;
-      request_presentation();
+      wake_message_loop();
       return 0;
     case WM_ERASEBKGND:
       return 1;  // the picture covers the whole client area, black bars included
@@ -232,17 +233,27 @@ bool open_window(WindowRun& run) {
   return true;
 }
 
+uint64_t display_refresh_nanoseconds() {
+  HDC screen = GetDC(nullptr);
+  const int hertz = screen != nullptr ? GetDeviceCaps(screen, VREFRESH) : 0;
+  if (screen != nullptr) ReleaseDC(nullptr, screen);
+  // 0 and 1 stand for the hardware's default rate.
+  return hertz > 1 ? 1'000'000'000 / static_cast<uint64_t>(hertz) : usual_refresh_nanoseconds;
+}
+
 void run_message_loop(const std::atomic<bool>& program_ended) {
-  Clock::time_point next_frame = Clock::now();
-  bool moving = true;
+  PresentationPacing pacing{std::chrono::nanoseconds(display_refresh_nanoseconds())};
+  const auto due = [] { return state.presentation_asked.load() || state.presenter.redraw; };
   while (!program_ended.load()) {
-    // Asleep until the next frame while the picture moves, and until the
-    // title's notice goes while one is shown.
-    const auto until = [](Clock::time_point due) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now());
+    // Asleep until the picture's next presentation or look
+    // (PresentationPacing), and until the title's notice goes while one is
+    // shown.
+    const auto until = [](Clock::time_point when) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now());
       return static_cast<DWORD>(std::max<int64_t>(0, left.count()));
     };
-    DWORD timeout = moving ? until(next_frame) : INFINITE;
+    const std::optional<Clock::time_point> picture = pacing.next_wake(due());
+    DWORD timeout = picture ? until(*picture) : INFINITE;
     if (const std::optional<Clock::time_point> end = notice_end(state.notice))
       timeout = std::min(timeout, until(*end));
     MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
@@ -252,9 +263,10 @@ void run_message_loop(const std::atomic<bool>& program_ended) {
       DispatchMessageW(&message);
     }
     apply_requested_title();
-    if (Clock::now() >= next_frame) {
-      moving = present_if_changed(state.presenter, state.handle, picture_fit());
-      if (moving) next_frame = Clock::now() + refresh_period;
+    if (pacing.present_now(due(), Clock::now())) {
+      state.presentation_asked.store(false);
+      pacing.presented(present_if_changed(state.presenter, state.handle, picture_fit()),
+                       Clock::now());
     }
   }
 }
@@ -274,7 +286,7 @@ void close_window() {
 }
 
 void request_presentation() {
-  wake_message_loop();
+  if (!state.presentation_asked.exchange(true)) wake_message_loop();
 }
 
 void request_title(const std::string& title) {

@@ -3,12 +3,13 @@
 // last run or the largest whole factor that fits the work area, resizable
 // down to 320 x 240, Alt+Enter full screen, F2 the bell and F3 whole
 // factors, the game's icon from the program's resources, and the message loop
-// that delivers keys and closes and presents the picture once per display
-// refresh while it changes.
+// that delivers keys and closes and presents the picture when the program
+// asks or the window needs it, once per display refresh at most.
 
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 #include "platform/win32/win32_backend.h"
@@ -20,6 +21,8 @@ namespace platform::win32 {
 bool open_window(WindowRun& run);
 // Runs the messages until `program_ended`.
 void run_message_loop(const std::atomic<bool>& program_ended);
+// The display's frame time, in nanoseconds (60 Hz when it tells none).
+uint64_t display_refresh_nanoseconds();
 void close_window();
 
 // Any thread: wakes the message loop to present the picture, to take the

@@ -62,6 +62,13 @@ void reseed_random(double value) {
   state.seed = (word << 8) | (state.seed & 0xFF);
 }
 
+int low_byte_after(int low, int64_t draws) {
+  // Modulo 256 the step is a generator of its own, of period 256.
+  auto byte = static_cast<uint32_t>(low);
+  for (int64_t i = 0; i < draws % 256; ++i) byte = (byte * multiplier + increment) & 0xFF;
+  return static_cast<int>(byte);
+}
+
 float next_random() {
   // Unsigned 32-bit arithmetic wraps; only the low 24 bits of the product count.
   state.seed = (state.seed * multiplier + increment) & seed_mask;

@@ -26,6 +26,11 @@ float seconds_since_midnight();
 // half of the value's 64-bit pattern; bits 0 to 7 stay.
 void reseed_random(double value);
 
+// The generator's low byte after `draws` draws from `low`. The low byte of
+// each draw depends on the one before alone (a reseed keeps it), so the byte
+// a walk starts with follows from the walk before it and its steps.
+int low_byte_after(int low, int64_t draws);
+
 // Advances the generator and returns seed / 2^24, in [0, 1); under the
 // kernel's source or in a seeded walk (random_source.h), 24 of their random
 // bits / 2^24 instead.

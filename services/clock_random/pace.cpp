@@ -1,5 +1,7 @@
 #include "services/clock_random/pace.h"
 
+#include <algorithm>
+
 #include "platform/platform.h"
 #include "services/clock_random/walk_clock.h"
 
@@ -7,8 +9,10 @@ namespace clock_random {
 namespace {
 
 constexpr uint64_t nanoseconds_a_second = 1'000'000'000;
-constexpr uint64_t batch = 1'000'000;          // steps due within a millisecond run together
 constexpr uint64_t restart_gap = 100'000'000;  // later than this, a step starts a new run
+// The longest batch: a display slower than 20 pictures a second (or one that
+// tells a wrong rate) still sees the line move in small strides.
+constexpr uint64_t longest_batch = 50'000'000;
 
 int steps_per_second = 0;
 PaceRun run;
@@ -52,11 +56,12 @@ void wait_for_step(bool (*stop_pending)()) {
   if (new_run) {
     run.start = now;
     run.steps = 0;
+    run.batch = std::clamp<uint64_t>(platform::refresh_nanoseconds(), 1, longest_batch);
   }
   walk_clock_step(new_run);
   const uint64_t due = run.start + step_offset(run.steps, steps_per_second);
   if (due > now) {
-    const uint64_t wake_at = run.start + (due - run.start + batch - 1) / batch * batch;
+    const uint64_t wake_at = run.start + (due - run.start + run.batch - 1) / run.batch * run.batch;
     while (now < wake_at) {
       const uint32_t seen = platform::wake_count();
       if (stop_pending != nullptr && stop_pending()) break;

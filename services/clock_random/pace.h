@@ -21,11 +21,13 @@ void set_pace(int steps_per_second);
 int pace();
 
 // The run of steps in progress: when its first step ran, how many have run
-// and when the last one did (steady nanoseconds, platform::steady_nanoseconds).
+// and when the last one did (steady nanoseconds, platform::steady_nanoseconds),
+// and the length of its batches: the display's frame time.
 struct PaceRun {
   uint64_t start = 0;
   uint64_t steps = 0;
   uint64_t last_step = 0;
+  uint64_t batch = 1;
 };
 const PaceRun& pace_run();
 
@@ -35,7 +37,9 @@ void restart_pace();
 // Waits until the walk's next step is due; returns at once when unpaced. A
 // step due long ago (after a hold, between walks, after the machine stalled
 // for longer than a tenth of a second) starts a new run instead of a burst.
-// Steps due within the same millisecond of the run run together. The wait
+// The steps due within the same display refresh of the run
+// (platform::refresh_nanoseconds, 50 ms at most) run together at its end, so
+// the program wakes once for each picture that shows them. The wait
 // ends early when `stop_pending` says that a break, hold or end is waiting.
 // Each step moves the walk's clock on; a new run reads it afresh. The steps of
 // an untimed replay run at once.

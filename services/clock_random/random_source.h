@@ -11,9 +11,13 @@
 
 namespace clock_random {
 
-enum class RandomSource : uint8_t { generator, kernel };
+// Where a walk's draws come from: the generator or the kernel's bytes, which
+// the command line chooses, or a seed fixed before the walk (a declared
+// game's, begin_seeded_walk), which it never does.
+enum class RandomSource : uint8_t { generator, kernel, seeded };
 
-// Set once by the command line; the program's resets keep it.
+// Set once by the command line (the generator or the kernel); the program's
+// resets keep it.
 void set_random_source(RandomSource source);
 RandomSource random_source();
 

@@ -7,7 +7,9 @@ uint32_t rotate_left(uint32_t value, int bits) {
   return (value << bits) | (value >> (32 - bits));
 }
 
-void quarter_round(std::array<uint32_t, 16>& x, int a, int b, int c, int d) {
+// Inlined: a walk expands some 2,500 blocks.
+[[gnu::always_inline]] inline void quarter_round(std::array<uint32_t, 16>& x, int a, int b, int c,
+                                                 int d) {
   x[a] += x[b];
   x[d] = rotate_left(x[d] ^ x[a], 16);
   x[c] += x[d];
@@ -23,10 +25,18 @@ uint32_t little_endian_word(const uint8_t* bytes) {
          uint32_t{bytes[3]} << 24;
 }
 
+// Each byte's value as a lower-case hexadecimal digit, or -1; a table, since
+// a record's reader parses a seed a line.
+constexpr std::array<int8_t, 256> hex_digit_values = [] {
+  std::array<int8_t, 256> values{};
+  values.fill(-1);
+  for (int digit = 0; digit < 10; ++digit) values['0' + digit] = static_cast<int8_t>(digit);
+  for (int digit = 0; digit < 6; ++digit) values['a' + digit] = static_cast<int8_t>(10 + digit);
+  return values;
+}();
+
 int hex_digit_value(char digit) {
-  if (digit >= '0' && digit <= '9') return digit - '0';
-  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
-  return -1;
+  return hex_digit_values[static_cast<unsigned char>(digit)];
 }
 
 constexpr std::array<uint8_t, 12> zero_nonce{};

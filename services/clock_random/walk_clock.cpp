@@ -16,12 +16,13 @@ constexpr int64_t count_a_tick_at_one = static_cast<int64_t>(platform::timer_div
 
 struct WalkClock {
   WalkClockData data;
-  bool starting = false;   // begin_walk was called: the next step is the walk's first
-  int64_t steps = 0;       // steps of the walk so far
-  int64_t tick = -1;       // the current step's tick; -1 before any step
-  int64_t count = 0;       // how far into that tick, in the walk's count
-  bool replaying = false;  // the readings come from `replayed`
-  bool timed = true;       // the replay's steps keep the pace
+  bool starting = false;     // begin_walk was called: the next step is the walk's first
+  int64_t steps = 0;         // steps of the walk so far
+  int64_t tick = -1;         // the current step's tick; -1 before any step
+  int64_t count = 0;         // how far into that tick, in the walk's count
+  int64_t count_a_tick = 0;  // a tick in the walk's count at the pace set with the clock
+  bool replaying = false;    // the readings come from `replayed`
+  bool timed = true;         // the replay's steps keep the pace
   WalkClockData replayed;
   size_t next_reread = 0;  // the replayed re-read still to come
 };
@@ -31,18 +32,6 @@ WalkClock clock;
 bool read_in_range(const WalkClockRead& read, int pace) {
   return read.tick >= 0 && read.tick < ticks_a_day && read.phase >= 0 &&
          read.phase < pace * count_a_tick_at_one;
-}
-
-bool could_be_read(const WalkClockData& data) {
-  if (data.pace < 1 || data.pace > max_pace || !read_in_range(data.start, data.pace) ||
-      data.seed_low < 0 || data.seed_low > 255)
-    return false;
-  int64_t last_step = 1;  // a re-read comes after the first step, one a step at most
-  for (const WalkClockReread& reread : data.rereads) {
-    if (reread.step <= last_step || !read_in_range(reread.read, data.pace)) return false;
-    last_step = reread.step;
-  }
-  return true;
 }
 
 void set_reading(const WalkClockRead& read) {
@@ -57,23 +46,39 @@ WalkClockRead read_real_clock() {
 // One step on: the count moves by a step, the tick by every whole tick it
 // passes; past the day's last tick it starts again from 0.
 void advance() {
-  const int64_t count_a_tick = pace() * count_a_tick_at_one;
   clock.count += count_a_step;
-  if (clock.count < count_a_tick) return;
-  clock.tick = (clock.tick + clock.count / count_a_tick) % ticks_a_day;
-  clock.count %= count_a_tick;
+  if (clock.count < clock.count_a_tick) return;
+  clock.tick = (clock.tick + clock.count / clock.count_a_tick) % ticks_a_day;
+  clock.count %= clock.count_a_tick;
 }
 
-void replayed_step() {
-  if (clock.starting) {
+// A step whose reading does not follow from the last one: the walk's first,
+// or, live, one that starts the pace's count afresh. Kept out of line, so
+// that the steps between, which only move the clock on, stay short.
+[[gnu::noinline]] void read_afresh(bool new_run) {
+  if (clock.replaying) {
     clock.starting = false;
     set_reading(clock.replayed.start);
     RandomState& random = random_state();
     random.seed = (random.seed & ~0xFFu) | static_cast<uint32_t>(clock.replayed.seed_low);
     clock.data = clock.replayed;
-  } else {
-    advance();
+  } else if (clock.starting || clock.tick < 0) {
+    set_reading(read_real_clock());
+    if (clock.starting)
+      // A seeded walk's draws come from its seed, not the generator.
+      clock.data = {random_source() == RandomSource::generator && !seeded_walk_active(),
+                    {clock.tick, clock.count},
+                    static_cast<int>(random_state().seed & 0xFF),
+                    {}};
+    clock.starting = false;
+  } else if (new_run) {
+    set_reading(read_real_clock());
+    clock.data.rereads.push_back({clock.steps, {clock.tick, clock.count}});
   }
+}
+
+// A replay reads the clock afresh where its walk did.
+void take_replayed_reread() {
   const std::vector<WalkClockReread>& rereads = clock.replayed.rereads;
   if (clock.next_reread < rereads.size() && rereads[clock.next_reread].step == clock.steps)
     set_reading(rereads[clock.next_reread++].read);
@@ -89,13 +94,26 @@ void begin_walk() {
   restart_pace();
 }
 
-bool replay_walk(const WalkClockData& data, bool timed) {
-  if (!could_be_read(data)) return false;
-  set_pace(data.pace);
+bool replay_data_fit(const WalkClockData& data, int pace, int64_t steps) {
+  if (pace < 1 || pace > max_pace || !read_in_range(data.start, pace) || data.seed_low < 0 ||
+      data.seed_low > 255)
+    return false;
+  int64_t last_step = 1;  // a re-read comes after the first step, one a step at most
+  for (const WalkClockReread& reread : data.rereads) {
+    if (reread.step <= last_step || reread.step > steps || !read_in_range(reread.read, pace))
+      return false;
+    last_step = reread.step;
+  }
+  return true;
+}
+
+bool replay_walk(const WalkClockData& data, int pace, bool timed) {
+  if (!replay_data_fit(data, pace, INT64_MAX)) return false;
+  set_pace(pace);
   clock.replaying = true;
   clock.timed = timed;
   clock.replayed = data;
-  clock.replayed.followed = true;
+  clock.replayed.replayable = true;
   return true;
 }
 
@@ -125,25 +143,12 @@ WalkClockRead read_at(uint64_t microseconds, int pace) {
 
 void walk_clock_step(bool new_run) {
   ++clock.steps;
-  if (clock.replaying) {
-    replayed_step();
-    return;
-  }
-  if (clock.starting || clock.tick < 0) {
-    set_reading(read_real_clock());
-    if (clock.starting)
-      clock.data = {random_source() == RandomSource::generator,
-                    pace(),
-                    {clock.tick, clock.count},
-                    static_cast<int>(random_state().seed & 0xFF),
-                    {}};
-    clock.starting = false;
-  } else if (new_run) {
-    set_reading(read_real_clock());
-    clock.data.rereads.push_back({clock.steps, {clock.tick, clock.count}});
-  } else {
+  // A replay's steps after its first read the record, not the real clock.
+  if (!clock.starting && (clock.replaying || (!new_run && clock.tick >= 0)))
     advance();
-  }
+  else
+    read_afresh(new_run);
+  if (clock.replaying) take_replayed_reread();
 }
 
 int64_t walk_clock_tick() {
@@ -152,6 +157,7 @@ int64_t walk_clock_tick() {
 
 void reset_walk_clock() {
   clock = WalkClock{};
+  clock.count_a_tick = pace() * count_a_tick_at_one;
 }
 
 }  // namespace clock_random

@@ -33,26 +33,32 @@ struct WalkClockReread {
   WalkClockRead read;
 };
 
-// What a walk's clock read: enough to give every step's reading again.
+// What a walk's clock read: with the walk's pace, enough to give every
+// step's reading again. A record's line carries it as it is.
 struct WalkClockData {
   // The walk was paced, its clock followed its steps and its draws came from
   // the generator: the walk can be replayed.
-  bool followed = false;
-  int pace = 0;         // steps a second
+  bool replayable = false;
   WalkClockRead start;  // read at the walk's first step
   int seed_low = 0;     // the generator's low byte then
   std::vector<WalkClockReread> rereads;
 };
 
+// Whether a walk of `steps` steps at `pace` could have read `data`: a pace
+// from 1 to max_pace, every reading within the day and its tick, a byte, and
+// the re-reads after the first step, one a step at most, in order, none past
+// the walk's last step. The one check of replay data, wherever they come from.
+bool replay_data_fit(const WalkClockData& data, int pace, int64_t steps);
+
 // The game's walk begins: its first step reads the real clock as its start.
 void begin_walk();
 
 // The next walk (begin_walk) reads its clock from `data` instead of the real
-// clock, at the pace of `data` (set_pace), and starts the generator's low byte
-// from it. `timed`: its steps keep the pace against real deadlines; untimed
-// they run at once. False, with nothing changed, when no walk of this program
-// could have read `data` (a pace, tick, phase or byte out of range).
-bool replay_walk(const WalkClockData& data, bool timed);
+// clock, at `pace` (set_pace), and starts the generator's low byte from it.
+// `timed`: its steps keep the pace against real deadlines; untimed they run
+// at once. False, with nothing changed, when no walk of this program could
+// have read `data` (replay_data_fit).
+bool replay_walk(const WalkClockData& data, int pace, bool timed);
 // Back to the real clock after a replay.
 void end_replay();
 // Whether a replay's steps run without waiting.

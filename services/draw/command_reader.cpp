@@ -1,12 +1,10 @@
 #include "services/draw/command_reader.h"
 
-#include "services/lifecycle/fatal_error.h"
-
 namespace draw {
 
 namespace {
 
-using lifecycle::ErrorCode;
+using stops::ErrorCode;
 
 // A number whose fifth digit is followed by more text fails.
 constexpr int max_digits_before_more_text = 4;
@@ -33,8 +31,7 @@ uint16_t read_digits(CommandReader& reader, int first) {
     ++digits;
     c = next_char(reader);
     if (c == end_of_text) return value;
-    if (digits > max_digits_before_more_text)
-      lifecycle::raise_fatal_error(ErrorCode::illegal_function_call);
+    if (digits > max_digits_before_more_text) fail(reader, ErrorCode::illegal_function_call);
   }
   if (c != ';') put_back(reader);
   return value;
@@ -42,7 +39,14 @@ uint16_t read_digits(CommandReader& reader, int first) {
 
 }  // namespace
 
+void fail(CommandReader& reader, ErrorCode code) {
+  if (reader.failed) return;
+  reader.failed = true;
+  reader.failure = code;
+}
+
 int next_char(CommandReader& reader) {
+  if (reader.failed) return end_of_text;
   const screen::Text text = reader.text;
   while (reader.position < text.size() && is_blank(text[reader.position])) ++reader.position;
   if (reader.position == text.size()) return end_of_text;
@@ -51,12 +55,12 @@ int next_char(CommandReader& reader) {
 }
 
 void put_back(CommandReader& reader) {
-  --reader.position;
+  if (!reader.failed) --reader.position;
 }
 
 int required_char(CommandReader& reader) {
   const int c = next_char(reader);
-  if (c == end_of_text) lifecycle::raise_fatal_error(ErrorCode::illegal_function_call);
+  if (c == end_of_text) fail(reader, ErrorCode::illegal_function_call);
   return c;
 }
 
@@ -68,7 +72,7 @@ int16_t read_number(CommandReader& reader, int first) {
     c = required_char(reader);
   }
   // "=" would name one of the program's variables; this program has none.
-  if (c == '=') lifecycle::raise_fatal_error(ErrorCode::illegal_function_call);
+  if (c == '=') fail(reader, ErrorCode::illegal_function_call);
   const uint16_t value = read_digits(reader, c);
   return static_cast<int16_t>(negative ? -value : value);
 }
@@ -85,7 +89,7 @@ Argument read_argument(CommandReader& reader) {
 
 int16_t required_argument(CommandReader& reader) {
   const Argument argument = read_argument(reader);
-  if (!argument.given) lifecycle::raise_fatal_error(ErrorCode::illegal_function_call);
+  if (!argument.given) fail(reader, ErrorCode::illegal_function_call);
   return argument.value;
 }
 

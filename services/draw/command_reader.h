@@ -6,15 +6,23 @@
 #include <cstdint>
 
 #include "services/screen/screen.h"
+#include "services/stops/stops.h"
 
 namespace draw {
 
 inline constexpr int end_of_text = -1;
 
+// A string that fails is read no further: from its failure on the reader
+// gives end_of_text, and `failure` says why.
 struct CommandReader {
   screen::Text text;
   size_t position = 0;
+  bool failed = false;
+  stops::ErrorCode failure = stops::ErrorCode::illegal_function_call;
 };
+
+// Notes that the string fails here (the first failure counts).
+void fail(CommandReader& reader, stops::ErrorCode code);
 
 // The next character after spaces and TABs, a to z turned into capitals, or
 // end_of_text.

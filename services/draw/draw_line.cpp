@@ -5,7 +5,7 @@
 
 #include "services/draw/draw.h"
 #include "services/draw/raster.h"
-#include "services/lifecycle/fatal_error.h"
+#include "services/stops/stops.h"
 
 namespace draw {
 
@@ -35,7 +35,7 @@ int significant_bits(int64_t value) {
 // divisor could give one that does not fit.
 void check_quotient_fits(int64_t dividend, int64_t divisor) {
   if (significant_bits(dividend) > significant_bits(divisor) + 14)
-    lifecycle::raise_fatal_error(lifecycle::ErrorCode::overflow);
+    stops::raise_fatal_error(stops::ErrorCode::overflow);
 }
 
 // n / d to the nearest integer, halves away from zero.
@@ -71,13 +71,10 @@ void clip_end(Point& end, Point far, int code, const screen::ScreenState& s) {
   }
 }
 
-}  // namespace
-
-void draw_line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  const screen::ScreenState& s = screen::state();
-  // The new point (the second end) is clipped first, then the pen's end.
-  Point start{x1, y1};
-  Point end{x2, y2};
+// Paints the part of the segment inside the clip rectangle, one end or both
+// outside it. The new point (the second end) is clipped first, then the
+// pen's end.
+void paint_clipped(Point start, Point end, const screen::ScreenState& s) {
   int start_code = outcode(start, s);
   int end_code = outcode(end, s);
   while (start_code | end_code) {
@@ -91,6 +88,15 @@ void draw_line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     }
   }
   paint_segment(start.x, start.y, end.x, end.y, s.drawing_colour);
+}
+
+}  // namespace
+
+void draw_line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  const screen::ScreenState& s = screen::state();
+  if (inside_clip(s, x1, y1) && inside_clip(s, x2, y2))
+    return paint_segment(x1, y1, x2, y2, s.drawing_colour);
+  paint_clipped({x1, y1}, {x2, y2}, s);
 }
 
 }  // namespace draw

@@ -23,11 +23,6 @@ int16_t scaled(int16_t distance) {
   return wrap(product / 4);
 }
 
-bool rotation_set() {
-  const DrawSettings& s = settings();
-  return s.rot_cos != 0 || s.rot_x_from_y != 0 || s.rot_y_from_x != 0;
-}
-
 // One rotated component in whole pixels, with the pen's fraction for its axis
 // updated: the component is taken in 1/256 pixel, and its fraction is added
 // to the pen's with the carry going into the whole pixels.
@@ -62,7 +57,7 @@ void relative_move(int16_t dx, int16_t dy) {
   const screen::ScreenState& screen_state = screen::state();
   uint8_t x_fraction = screen_state.pen_x_fraction;
   uint8_t y_fraction = screen_state.pen_y_fraction;
-  if (rotation_set()) {
+  if (settings().rotated) {
     const DrawSettings& s = settings();
     const float x = static_cast<float>(dx);
     const float y = static_cast<float>(dy);
@@ -81,6 +76,7 @@ void set_rotation(int degrees) {
   const float aspect = static_cast<float>(screen::state().aspect) / 256.0f;
   const float sine = std::sin(theta);
   DrawSettings& s = settings();
+  s.rotated = true;
   s.rot_cos = std::cos(theta);
   s.rot_y_from_x = -aspect * sine;
   s.rot_x_from_y = sine / aspect;

@@ -3,7 +3,7 @@
 #include "platform/platform.h"
 #include "services/input/editor_keys.h"
 #include "services/input/typed_keys.h"
-#include "services/lifecycle/lifecycle.h"
+#include "services/stops/stops.h"
 
 namespace input {
 namespace {
@@ -88,7 +88,7 @@ Step act_on_key(LineEditor& editor, platform::PcKey key) {
       platform::bell();
       break;
     case KeyAction::user_break:
-      lifecycle::stop_on_break();
+      stops::stop_on_break();
     case KeyAction::character:
     case KeyAction::nothing:
       break;

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/platform.h"
-#include "services/lifecycle/lifecycle.h"
+#include "services/stops/stops.h"
 
 namespace input {
 namespace {
@@ -71,7 +71,7 @@ void pause_seconds(int32_t seconds) {
   for (;;) {
     const uint32_t seen = platform::wake_count();
     if ((pause.flags.load() & waiting) == 0) return;
-    lifecycle::check_quit();
+    stops::check_quit();
     platform::wait(seen);
   }
 }

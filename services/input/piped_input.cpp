@@ -4,9 +4,8 @@
 
 #include "platform/platform.h"
 #include "services/input/line_buffer.h"
-#include "services/lifecycle/fatal_error.h"
-#include "services/lifecycle/lifecycle.h"
 #include "services/screen/screen.h"
+#include "services/stops/stops.h"
 
 namespace input {
 namespace {
@@ -27,7 +26,7 @@ PipedBytes piped;
 bool refill() {
   while (!piped.ended) {
     const uint32_t seen = platform::wake_count();
-    lifecycle::check_break();
+    stops::check_break();
     const platform::StdinRead read =
         platform::read_stdin(piped.bytes.data(), piped.bytes.size(), seen);
     if (read.status == platform::StdinStatus::end) piped.ended = true;
@@ -77,9 +76,9 @@ std::optional<PipedLine> next_line() {
 }  // namespace
 
 std::optional<std::string> read_piped_line(LineEnd end) {
-  lifecycle::check_break();
+  stops::check_break();
   std::optional<PipedLine> line = next_line();
-  if (!line) lifecycle::raise_fatal_error(lifecycle::ErrorCode::input_past_end_of_file);
+  if (!line) stops::raise_fatal_error(stops::ErrorCode::input_past_end_of_file);
   if (line->too_long) line->text.resize(max_line_length);
   for (char byte : line->text) screen::write_char(static_cast<uint8_t>(byte));
   if (end == LineEnd::end_line) screen::new_line();

@@ -2,14 +2,14 @@
 
 #include "platform/platform.h"
 #include "services/input/editor_keys.h"
-#include "services/lifecycle/lifecycle.h"
+#include "services/stops/stops.h"
 
 namespace input {
 
 platform::PcKey wait_for_key() {
   while (true) {
     const uint32_t seen = platform::wake_count();
-    lifecycle::check_break();
+    stops::check_break();
     if (std::optional<platform::PcKey> key = platform::key_queue().pop()) return *key;
     platform::wait(seen);
   }

@@ -6,20 +6,17 @@ namespace lifecycle {
 namespace {
 
 std::span<const LineLabel> the_labels;
-uint16_t the_site = 0;
 
 }  // namespace
+
+uint16_t current_code_site = 0;
 
 void set_line_labels(std::span<const LineLabel> labels) {
   the_labels = labels;
 }
 
-void set_code_site(uint16_t offset) {
-  the_site = offset;
-}
-
 uint16_t code_site() {
-  return the_site;
+  return current_code_site;
 }
 
 uint16_t line_number_at(uint16_t site) {

@@ -1,9 +1,10 @@
 #include "services/record/chance.h"
 
 #include <algorithm>
-#include <boost/math/distributions/binomial.hpp>
 #include <cmath>
 #include <numbers>
+
+#include "services/record/binomial.h"
 
 namespace record {
 namespace {

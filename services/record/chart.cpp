@@ -24,8 +24,8 @@ std::string write_png(cairo_surface_t* surface, const std::string& path) {
 
 }  // namespace
 
-std::string write_chart(const RecordRead& read, const std::string& path) {
-  const std::vector<ChartPanel> panels = chart_panels(read);
+std::string write_chart(const RecordTally& tally, const std::string& path) {
+  const std::vector<ChartPanel> panels = chart_panels(tally);
   if (panels.empty()) return "the record holds no games";
   cairo_surface_t* surface = draw_chart(panels);
   const std::string error = write_png(surface, path);

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "services/record/record_reader.h"
+#include "services/record/record_tally.h"
 
 namespace record {
 
 // Writes the chart of the record's games (at least one) to `path`, replacing
 // any file there; returns why it could not, or an empty text.
-std::string write_chart(const RecordRead& read, const std::string& path);
+std::string write_chart(const RecordTally& tally, const std::string& path);
 
 }  // namespace record

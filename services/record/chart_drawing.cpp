@@ -6,6 +6,7 @@
 
 #include "services/record/chance.h"
 #include "services/record/chance_words.h"
+#include "services/record/evidence.h"
 #include "services/record/repeated_looks.h"
 
 namespace record {
@@ -24,6 +25,8 @@ constexpr Rgb band{0.78, 0.86, 0.96};
 constexpr Rgb even{0.45, 0.55, 0.7};
 constexpr Rgb path_line{0.75, 0.1, 0.1};
 constexpr Rgb session_end{0.55, 0.55, 0.55};
+constexpr Rgb session_left{0.85, 0.55, 0.2};
+constexpr Rgb evidence_line{0.35, 0.2, 0.55};
 
 struct Plot {
   cairo_t* cr;
@@ -92,7 +95,7 @@ void draw_axes(const Plot& plot, const std::string& title) {
   cairo_save(cr);
   cairo_translate(cr, 22, (top + bottom) / 2);
   cairo_rotate(cr, -std::numbers::pi / 2);
-  text_at(cr, "wins - games / 2", 0, 0, 0.5);
+  text_at(cr, "wins above or below half", 0, 0, 0.5);
   cairo_restore(cr);
   cairo_set_font_size(cr, 15);
   text_at(cr, title, (left + right) / 2, 28, 0.5);
@@ -141,32 +144,43 @@ void draw_even_line(const Plot& plot) {
   cairo_set_dash(cr, nullptr, 0, 0);
 }
 
-// Wins minus games / 2 after each number of games.
-std::vector<double> deviations(const std::vector<Outcome>& games) {
-  std::vector<double> path{0};
-  int64_t wins = 0;
-  for (size_t i = 0; i < games.size(); ++i) {
-    wins += games[i].won;
-    path.push_back(static_cast<double>(wins) - static_cast<double>(i + 1) / 2);
+// The path's lowest, highest and last point (wins minus games / 2) over the
+// games of each of the plot's columns, from one pass over the games.
+struct ColumnPath {
+  double lowest = 0, highest = 0, last = 0;
+};
+
+std::vector<ColumnPath> column_path(const Bits& won, const std::vector<int64_t>& samples) {
+  std::vector<ColumnPath> columns;
+  int64_t wins = 0, game = 0;
+  for (size_t i = 1; i < samples.size(); ++i) {
+    ColumnPath column{1e300, -1e300, 0};
+    for (; game < samples[i]; ++game) {
+      wins += won[game];
+      const double deviation = static_cast<double>(wins) - static_cast<double>(game + 1) / 2;
+      column.lowest = std::min(column.lowest, deviation);
+      column.highest = std::max(column.highest, deviation);
+      column.last = deviation;
+    }
+    columns.push_back(column);
   }
-  return path;
+  return columns;
 }
 
 // The path through every game, or, with more games than columns, from the
 // lowest to the highest point of each column's games.
-void draw_path(const Plot& plot, const std::vector<double>& path,
+void draw_path(const Plot& plot, const std::vector<ColumnPath>& path,
                const std::vector<int64_t>& samples) {
   cairo_t* cr = plot.cr;
   cairo_move_to(cr, x_of(plot, 0), y_of(plot, 0));
   for (size_t i = 1; i < samples.size(); ++i) {
-    const auto from = path.begin() + samples[i - 1] + 1, to = path.begin() + samples[i] + 1;
-    const auto [lowest, highest] = std::minmax_element(from, to);
+    const ColumnPath& column = path[i - 1];
     const double x = x_of(plot, static_cast<double>(samples[i]));
-    if (to - from > 1) {
-      cairo_line_to(cr, x, y_of(plot, *lowest));
-      cairo_line_to(cr, x, y_of(plot, *highest));
+    if (samples[i] - samples[i - 1] > 1) {
+      cairo_line_to(cr, x, y_of(plot, column.lowest));
+      cairo_line_to(cr, x, y_of(plot, column.highest));
     }
-    cairo_line_to(cr, x, y_of(plot, *(to - 1)));
+    cairo_line_to(cr, x, y_of(plot, column.last));
   }
   set_colour(cr, path_line);
   cairo_set_line_width(cr, 2);
@@ -174,27 +188,64 @@ void draw_path(const Plot& plot, const std::vector<double>& path,
   cairo_stroke(cr);
 }
 
-// A thin line at each session's end.
-void draw_session_ends(const Plot& plot, const std::vector<int64_t>& ends) {
+// Where the evidence against guessing reaches 20, above and below half.
+void draw_evidence_line(const Plot& plot, const std::vector<int64_t>& samples) {
+  cairo_t* cr = plot.cr;
+  cairo_save(cr);
+  cairo_rectangle(cr, left, top, right - left, bottom - top);
+  cairo_clip(cr);
+  const double dashes[] = {2.0, 3.0};
+  cairo_set_dash(cr, dashes, 2, 0);
+  cairo_set_line_width(cr, 1.5);
+  set_colour(cr, evidence_line);
+  for (const int side : {1, -1}) {
+    bool drawing = false;
+    for (const int64_t games : samples) {
+      const UnusualWins unusual = unusual_wins(games);
+      if (unusual.high > games) continue;
+      const double distance =
+          side * (static_cast<double>(unusual.high) - static_cast<double>(games) / 2);
+      const double x = x_of(plot, static_cast<double>(games)), y = y_of(plot, distance);
+      if (drawing) {
+        cairo_line_to(cr, x, y);
+      } else {
+        cairo_move_to(cr, x, y);
+      }
+      drawing = true;
+    }
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+}
+
+// A thin line at each session's end: grey where it was played to its end,
+// orange after the last game so far of one given up or still in play.
+void draw_session_ends(const Plot& plot, const GroupTally& games) {
   cairo_t* cr = plot.cr;
   cairo_set_line_width(cr, 1);
-  for (int64_t played : ends) {
-    const double x = std::round(x_of(plot, static_cast<double>(played))) + 0.5;
-    set_colour(cr, session_end);
+  for (int64_t game = 0; game < games.session_ended.size(); ++game) {
+    const bool ended = games.session_ended[game], left = games.session_left[game];
+    if (!ended && !left) continue;
+    const double x = std::round(x_of(plot, static_cast<double>(game + 1))) + 0.5;
+    set_colour(cr, ended ? session_end : session_left);
     cairo_move_to(cr, x, top);
     cairo_line_to(cr, x, bottom);
     cairo_stroke(cr);
   }
 }
 
-void draw_legend(cairo_t* cr, bool with_sessions) {
-  cairo_set_font_size(cr, 12);
-  const double x = left, y = bottom + 64;
-  set_colour(cr, path_line);
-  cairo_set_line_width(cr, 2);
+void legend_line(cairo_t* cr, double x, double y, Rgb colour, double width) {
+  set_colour(cr, colour);
+  cairo_set_line_width(cr, width);
   cairo_move_to(cr, x, y - 4);
   cairo_line_to(cr, x + 24, y - 4);
   cairo_stroke(cr);
+}
+
+void draw_legend(cairo_t* cr, bool result) {
+  cairo_set_font_size(cr, 12);
+  const double x = left, y = bottom + 64;
+  legend_line(cr, x, y, path_line, 2);
   set_dashes(cr);
   cairo_move_to(cr, x + 360, y - 4);
   cairo_line_to(cr, x + 384, y - 4);
@@ -204,18 +255,23 @@ void draw_legend(cairo_t* cr, bool with_sessions) {
   cairo_rectangle(cr, x, y + 10, 24, 10);
   cairo_fill(cr);
   set_colour(cr, ink);
-  text_at(cr, "the games' path: wins - games / 2", x + 32, y, 0.0);
+  text_at(cr, "your games: wins above or below half", x + 32, y, 0.0);
   text_at(cr, "what guessing gives on average", x + 392, y, 0.0);
-  text_at(cr, "95% band at each game: 95% of guessers are inside it after that many games", x + 32,
+  text_at(cr, "the band: at least 95% of guessers are inside it after that many games", x + 32,
           y + 20, 0.0);
-  if (!with_sessions) return;
-  set_colour(cr, session_end);
-  cairo_set_line_width(cr, 1);
-  cairo_move_to(cr, x + 12.5, y + 28);
-  cairo_line_to(cr, x + 12.5, y + 42);
-  cairo_stroke(cr);
+  if (!result) return;
+  const double dashes[] = {2.0, 3.0};
+  cairo_set_dash(cr, dashes, 2, 0);
+  legend_line(cr, x, y + 40, evidence_line, 1.5);
+  cairo_set_dash(cr, nullptr, 0, 0);
   set_colour(cr, ink);
-  text_at(cr, "a session's end", x + 32, y + 40, 0.0);
+  text_at(cr, "unusual beyond: the evidence against guessing reaches 20", x + 32, y + 40, 0.0);
+  legend_line(cr, x + 400, y + 40, session_end, 1);
+  set_colour(cr, ink);
+  text_at(cr, "a session's end", x + 432, y + 40, 0.0);
+  legend_line(cr, x + 530, y + 40, session_left, 1);
+  set_colour(cr, ink);
+  text_at(cr, "given up or in play", x + 562, y + 40, 0.0);
 }
 
 std::string crossing_text(int64_t games) {
@@ -229,18 +285,22 @@ std::string crossing_text(int64_t games) {
 }
 
 void draw_panel(cairo_t* cr, const ChartPanel& panel) {
-  const auto played = static_cast<int64_t>(panel.games.size());
-  const std::vector<double> path = deviations(panel.games);
-  const auto [lowest, highest] = std::minmax_element(path.begin(), path.end());
-  const double most = std::max({band_distance(played), -*lowest, *highest, 1.0});
-  const Plot plot{cr, static_cast<double>(played), most * 1.1};
+  const GroupTally& games = *panel.games;
+  const int64_t played = games.games;
   const std::vector<int64_t> samples = sampled_games(played);
+  const std::vector<ColumnPath> path = column_path(games.won, samples);
+  double most = std::max(band_distance(played), 1.0);
+  for (const ColumnPath& column : path) most = std::max({most, -column.lowest, column.highest});
+  const Plot plot{cr, static_cast<double>(played), most * 1.1};
   draw_band(plot, samples);
   draw_axes(plot, panel.title);
   draw_even_line(plot);
-  draw_session_ends(plot, panel.session_ends);
+  if (panel.result) {
+    draw_evidence_line(plot, samples);
+    draw_session_ends(plot, games);
+  }
   draw_path(plot, path, samples);
-  draw_legend(cr, !panel.session_ends.empty());
+  draw_legend(cr, panel.result);
   cairo_set_font_size(cr, 12);
   set_colour(cr, ink);
   text_at(cr, crossing_text(played), left, bottom + 124, 0.0);
@@ -248,22 +308,13 @@ void draw_panel(cairo_t* cr, const ChartPanel& panel) {
 
 }  // namespace
 
-std::vector<ChartPanel> chart_panels(const RecordRead& read) {
+std::vector<ChartPanel> chart_panels(const RecordTally& tally) {
   std::vector<ChartPanel> panels;
-  for (const KindGames& kind : group_games(read)) {
-    ChartPanel result{kind_name(kind.kind) + ": the declared sessions completed",
-                      session_games(kind, SessionState::completed),
-                      {}};
-    int64_t played = 0;
-    for (const SessionGames& session : kind.sessions) {
-      if (session.state != SessionState::completed) continue;
-      played += std::ssize(session.games);
-      result.session_ends.push_back(played);
-    }
-    if (!result.games.empty()) panels.push_back(std::move(result));
-    if (!kind.practice.empty())
-      panels.push_back({kind_name(kind.kind) + ": practice (undeclared play)", kind.practice, {}});
-  }
+  if (tally.result.games > 0)
+    panels.push_back({"The result: every game of your declared sessions", &tally.result, true});
+  for (const KindTally& kind : tally.practice)
+    if (kind.games.games > 0)
+      panels.push_back({"Practice: " + kind_name(kind.kind), &kind.games, false});
   if (panels.size() > most_panels) panels.resize(most_panels);
   return panels;
 }

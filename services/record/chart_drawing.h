@@ -1,16 +1,18 @@
 #pragma once
-// The record as a picture, drawn with cairo: for each kind of game, the
-// result of its declared sessions and its practice each in a panel of its own,
-// one under another. A panel shows the path of wins minus games / 2 game by
-// game over the band that holds 95% of guessers' paths at each game, and the
-// exact chance that a guesser's path leaves that band within as many games.
+// The record as a picture, drawn with cairo: the result (every game of every
+// declared session, the sessions' ends marked) and each kind of practice in
+// a panel of its own, one under another. A panel shows the path of wins
+// above or below half, game by game, over the band that holds at least 95% of
+// guessers' paths at each game, and the exact chance that a guesser's path
+// leaves that band within as many games; the result's panel also shows where
+// the evidence against guessing reaches 20.
 
 #include <cairo.h>
 
 #include <string>
 #include <vector>
 
-#include "services/record/game_groups.h"
+#include "services/record/record_tally.h"
 
 namespace record {
 
@@ -21,12 +23,12 @@ inline constexpr size_t most_panels = 8;
 
 struct ChartPanel {
   std::string title;
-  std::vector<Outcome> games;         // at least one
-  std::vector<int64_t> session_ends;  // the games played at each session's end
+  const GroupTally* games = nullptr;  // at least one
+  bool result = false;                // the declared sessions' games
 };
 
 // The panels of the record's games; none when it holds no games.
-std::vector<ChartPanel> chart_panels(const RecordRead& read);
+std::vector<ChartPanel> chart_panels(const RecordTally& tally);
 
 // A new image surface with the panels (at least one) drawn one under another;
 // the caller destroys it.

@@ -4,7 +4,7 @@
 
 namespace record {
 
-std::string write_chart(const RecordRead&, const std::string&) {
+std::string write_chart(const RecordTally&, const std::string&) {
   return "this build of the program draws no charts (the Linux build does)";
 }
 

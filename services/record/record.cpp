@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "services/clock_random/clock_random.h"
 #include "services/clock_random/pace.h"
 #include "services/clock_random/random_source.h"
 #include "services/record/record_file.h"
@@ -22,12 +24,27 @@ struct Session {
   std::string session_id;   // the declared session's; empty when none was declared
   uint64_t walk_start = 0;  // steady nanoseconds; the walk is timed holds included
   bool warned = false;
+  // The declared game whose walk is being shown, its line already kept.
+  std::optional<GameLine> declared_game;
 };
 
 Session session;
 
 LocalTime local_time_now() {
   return platform::local_date_time();
+}
+
+// A paced game's line: the date from the system, the time of day from the
+// clock the walk reads (the same on a real machine; a test's or a
+// simulation's runs on its own), so that the walk's start tick and its
+// line's time agree, and a session's answers come after the walks before.
+LocalTime paced_time_now() {
+  LocalTime now = platform::local_date_time();
+  const platform::TimeOfDay clock = platform::time_of_day();
+  now.hour = clock.hours;
+  now.minute = clock.minutes;
+  now.second = clock.seconds;
+  return now;
 }
 
 void warn_once(const std::string& path, const std::string& reason) {
@@ -88,34 +105,16 @@ std::string new_session_id(const LocalTime& t) {
   return id;
 }
 
-// The finished game's line, in the declared session while it lasts.
-GameLine game_line(const FinishedGame& game) {
+// The finished game's line: undeclared play.
+GameLine game_line(const GameLine& game) {
   const uint64_t walk_nanoseconds = platform::steady_nanoseconds() - session.walk_start;
-  GameLine line;
-  line.time = local_time_now();
-  line.chosen = game.chosen;
-  line.end = game.end;
-  line.won = game.won;
-  line.steps = game.steps;
-  line.walk_milliseconds = static_cast<int64_t>(walk_nanoseconds / 1'000'000);
+  GameLine line = game;
   line.pace = clock_random::pace();
-  line.source = game.source;
-  SessionTally& tally = session.tally;
-  if (!session.session_id.empty() && tally.session_played < tally.session_length) {
-    ++tally.session_played;
-    line.session_id = session.session_id;
-    line.session_length = tally.session_length;
-    line.session_game = tally.session_played;
-  }
+  line.time = line.pace != 0 ? paced_time_now() : local_time_now();
+  line.walk_milliseconds = static_cast<int64_t>(walk_nanoseconds / 1'000'000);
   // Only a paced walk of the generator can be replayed.
-  line.replayable =
-      game.replayable && game.source == RandomSource::clock_generator && line.pace != 0;
-  if (line.replayable) {
-    line.start_tick = game.start_tick;
-    line.start_phase = game.start_phase;
-    line.seed_low = game.seed_low;
-    line.rereads = game.rereads;
-  }
+  if (!(game.clock.replayable && game.source == RandomSource::generator && line.pace != 0))
+    line.clock = {};
   return line;
 }
 
@@ -132,35 +131,64 @@ void keep_in(std::string path) {
   session.named_path = std::move(path);
 }
 
-void declare_session(int games) {
+bool declare_session(int games) {
+  SessionTally& tally = session.tally;
+  if (!session.session_id.empty() && tally.session_played < tally.session_length) return false;
   SessionDeclaration declaration;
   declaration.time = local_time_now();
   declaration.session_id = new_session_id(declaration.time);
   declaration.session_length = std::clamp(games, 1, longest_session);
   declaration.pace = clock_random::pace();
-  declaration.source = walk_source();
+  declaration.source = RandomSource::seeded;
   session.session_id = declaration.session_id;
-  session.tally.session_length = declaration.session_length;
-  session.tally.session_played = 0;
+  tally.session_length = declaration.session_length;
+  tally.session_played = 0;
   append(format_line(declaration));
+  return true;
+}
+
+std::optional<GameLine> declared_game_line(Direction chosen) {
+  const SessionTally& tally = session.tally;
+  if (session.session_id.empty() || tally.session_played >= tally.session_length) return {};
+  GameLine line;
+  line.pace = clock_random::pace();
+  line.time = line.pace != 0 ? paced_time_now() : local_time_now();
+  line.chosen = chosen;
+  line.source = RandomSource::seeded;
+  line.session_id = session.session_id;
+  line.session_length = tally.session_length;
+  line.session_game = tally.session_played + 1;
+  line.clock.seed_low = static_cast<int>(clock_random::random_state().seed & 0xFF);
+  return line;
+}
+
+void keep_line(const std::string& text) {
+  append(text);
+}
+
+void declared_game_kept(const GameLine& line) {
+  ++session.tally.session_played;
+  session.declared_game = line;
 }
 
 void walk_started() {
   session.walk_start = platform::steady_nanoseconds();
 }
 
-void game_finished(const FinishedGame& game) {
+void game_finished(const GameLine& game) {
   ++session.tally.games;
   if (game.won) ++session.tally.wins;
-  const GameLine line = game_line(game);
   platform::set_title(title_text(session.tally));
-  append(format_line(line));
+  if (const std::optional<GameLine> declared = std::exchange(session.declared_game, {})) {
+    if (declared->end != game.end || declared->steps != game.steps)
+      std::fputs("mind-nudge: warning: the walk shown did not end as its line says\n", stderr);
+    return;
+  }
+  append(format_line(game_line(game)));
 }
 
 RandomSource walk_source() {
-  return clock_random::random_source() == clock_random::RandomSource::kernel
-             ? RandomSource::kernel
-             : RandomSource::clock_generator;
+  return clock_random::seeded_walk_active() ? RandomSource::seeded : clock_random::random_source();
 }
 
 const SessionTally& session_tally() {

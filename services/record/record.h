@@ -7,6 +7,7 @@
 // prints one warning on standard error.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,28 +24,30 @@ void keep_in(std::string path);
 
 // Declares that the next `games` games (1 to longest_session) are one
 // session: its declaration goes to the record at once, before its first
-// game, so a session given up early still counts. Each of those games is
-// recorded with the session's id and its place; the games after them are
-// undeclared practice. Called once, at the program's start, after the pace
-// and the random source are set.
-void declare_session(int games);
+// game, so a session given up early still counts. Each of those games draws
+// from a seed and is recorded with the session's id and its place at its
+// answer (declared_game_line); the games after them are undeclared practice.
+// Called at the program's start, after the pace is set, or between games; a
+// session still in progress refuses another (false).
+bool declare_session(int games);
 
-// The game's side: the walk begins, and a game ends with its verdict shown.
+// A game of the declared session is due at this answer: its line begun (the
+// time now, the choice, the session's place, the pace, the seeded source and
+// the generator's low byte); nothing when the session has no game left.
+std::optional<GameLine> declared_game_line(Direction chosen);
+// The declared game's whole line, kept where this run's games go (once a
+// warning at most when it cannot be): it takes its place in the session, and
+// the walk about to be shown is its walk.
+void declared_game_kept(const GameLine& line);
+// Appends a line to where this run's games go; a warning once when it cannot.
+void keep_line(const std::string& text);
+
+// The game's side: the walk begins, and a game ends with its verdict shown:
+// its choice, end, verdict, steps, source and what its walk's clock read
+// (the other fields are the record's to fill). A declared game's line was
+// kept at its answer: its verdict only counts it in the title's tally.
 void walk_started();
-struct FinishedGame {
-  Direction chosen = Direction::up;
-  int end = 200;  // 200 or -200
-  bool won = false;
-  int64_t steps = 0;
-  RandomSource source = RandomSource::clock_generator;
-  // What a replay needs; `replayable` only for a paced walk of the generator.
-  bool replayable = false;
-  int64_t start_tick = 0;
-  int64_t start_phase = 0;
-  int seed_low = 0;
-  std::vector<ClockReread> rereads;
-};
-void game_finished(const FinishedGame& game);
+void game_finished(const GameLine& game);
 // The source the walk draws from now (clock_random's random_source.h).
 RandomSource walk_source();
 

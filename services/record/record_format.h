@@ -8,16 +8,20 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "services/clock_random/random_source.h"
+#include "services/clock_random/seeded_draws.h"
+#include "services/clock_random/walk_clock.h"
 
 namespace record {
 
 // The format of the lines this program writes; the first column of every line.
-// Lines of version 1 (a game of the generator, in no session) are still read.
-inline constexpr int format_version = 2;
+// Lines of version 1 (a game of the generator, in no session) and version 2
+// (before seeds) are still read.
+inline constexpr int format_version = 3;
 // The first line of a record file, naming the columns.
 inline constexpr std::string_view header_line =
     "version,local_time,kind,chosen,end,verdict,steps,walk_seconds,pace,source,session,"
-    "session_length,session_game,start_tick,start_phase,seed_low,rereads";
+    "session_length,session_game,start_tick,start_phase,seed_low,rereads,seed,generator";
 
 // The most games a session may declare.
 inline constexpr int longest_session = 1000;
@@ -28,49 +32,47 @@ inline constexpr size_t longest_session_id = 64;
 inline constexpr size_t most_rereads = 1000;
 // No line this program writes is longer than this (line end included).
 inline constexpr size_t longest_line = 65536;
-// The PC timer's ticks in a day: a tick read from the clock is below this.
-inline constexpr int64_t ticks_a_day = 1'573'043;  // 0 to 1,573,042, the last cut short
 
 enum class Direction : uint8_t { up, down };
 
-// The source of the walk's directions: the clock-seeded generator the game
-// specifies, or the kernel's random bytes (--random=kernel).
-enum class RandomSource : uint8_t { clock_generator, kernel };
+// Where the walk's directions came from: the clock-seeded generator the game
+// specifies, the kernel's random bytes (--random=kernel), or a seed drawn
+// before the walk (a declared session's games).
+using RandomSource = clock_random::RandomSource;
 
-// The paced walk's clock read afresh from the real clock before step `step`
-// (after a hold or a stall), with the tick and phase it read.
-struct ClockReread {
-  int64_t step = 0;
-  int64_t tick = 0;
-  int64_t phase = 0;
-};
+// A paced walk's clock read afresh before a step, after a hold or a stall.
+using ClockReread = clock_random::WalkClockReread;
 
 // A local date and time to the second.
 using LocalTime = platform::LocalDateTime;
 
 struct GameLine {
-  LocalTime time;  // when the verdict was shown
+  // When the verdict was shown; for a game drawn from a seed, when its answer
+  // was given and its line written, before its walk.
+  LocalTime time;
   Direction chosen = Direction::up;
   int end = 200;  // where the walk ended: 200 (top) or -200 (bottom)
   bool won = false;
-  int64_t steps = 0;              // steps of the walk
-  int64_t walk_milliseconds = 0;  // how long the walk took
-  int pace = 0;                   // steps a second; 0 for the unpaced walk
+  int64_t steps = 0;  // steps of the walk
+  // How long the walk took; for a game drawn from a seed, the time its steps
+  // take at its pace.
+  int64_t walk_milliseconds = 0;
+  int pace = 0;  // steps a second; 0 for the unpaced walk
 
   // Where each step's direction came from.
-  RandomSource source = RandomSource::clock_generator;
+  RandomSource source = RandomSource::generator;
   // The declared session the game belongs to; an empty id and 0s for
   // undeclared play (every version 1 line).
   std::string session_id;
   int session_length = 0;  // the games declared for the session
   int session_game = 0;    // this game's place in it, from 1
 
-  // What a replay needs (paced games of the clock-seeded generator only).
-  bool replayable = false;
-  int64_t start_tick = 0;            // the PC timer's tick read at the walk's start
-  int64_t start_phase = 0;           // how far into that tick the walk started
-  int seed_low = 0;                  // the generator's low byte at the walk's start
-  std::vector<ClockReread> rereads;  // the clock read afresh after a hold or a stall
+  // What the walk's clock read: a replay's data (`clock.replayable`: paced
+  // games of the generator only), and the generator's low byte at the walk's
+  // start for those and for games drawn from a seed.
+  clock_random::WalkClockData clock;
+  // The seed a game of the seeded source drew from (seeded_generator_name's).
+  clock_random::WalkSeed seed;
 };
 
 // A declared session (--session=N), written before its first game, so that a
@@ -80,7 +82,7 @@ struct SessionDeclaration {
   std::string session_id;
   int session_length = 0;  // the games declared
   int pace = 0;            // steps a second of its games; 0 for unpaced
-  RandomSource source = RandomSource::clock_generator;
+  RandomSource source = RandomSource::seeded;
 };
 
 // The line with its line end. A game's fields are expected to follow the
@@ -107,5 +109,10 @@ struct ParsedLine {
 
 // One line without its line end ("\r" before it is allowed).
 ParsedLine parse_line(std::string_view text);
+
+// "up" or "down"; "win" or "lose"; "YYYY-MM-DD HH:MM:SS".
+const char* direction_text(Direction direction);
+const char* verdict_text(bool won);
+std::string time_text(const LocalTime& time);
 
 }  // namespace record

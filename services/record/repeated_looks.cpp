@@ -1,9 +1,9 @@
 #include "services/record/repeated_looks.h"
 
 #include <algorithm>
-#include <boost/math/distributions/binomial.hpp>
 #include <cmath>
 
+#include "services/record/binomial.h"
 #include "services/record/chance.h"
 
 namespace record {
@@ -98,12 +98,14 @@ double chance_of_small_upper_tail(int64_t games, double share) {
   return seen;
 }
 
-double chance_of_an_unusual_look(int64_t up_games, int64_t down_games) {
-  // Guessing's up and down wins are independent; the verdict of each look is
-  // usual inside its band. The chance that all three are usual is summed
-  // over the up and down wins inside their bands.
-  const ChanceBand up = chance_band(up_games), down = chance_band(down_games),
-                   all = chance_band(up_games + down_games);
+double chance_of_a_small_figure(int64_t up_games, int64_t down_games, double share) {
+  // Guessing's up and down wins are independent; a look's figure is small
+  // outside the band that keeps all but `share` on each side. The chance
+  // that all three are not is summed over the up and down wins inside their
+  // bands.
+  const double kept = 1 - 2 * share;
+  const ChanceBand up = chance_band(up_games, kept), down = chance_band(down_games, kept),
+                   all = chance_band(up_games + down_games, kept);
   const std::vector<double> up_chances = chances_of_wins(up_games, up.low, up.high);
   const std::vector<double> down_chances = chances_of_wins(down_games, down.low, down.high);
   double all_usual = 0;

@@ -28,9 +28,10 @@ inline constexpr int64_t longest_path_worked_out = 100000;
 // many wins in `share` of tries or fewer" at some game within `games`.
 double chance_of_small_upper_tail(int64_t games, double share);
 
-// The chance that guessing gives at least one unusual verdict among the
-// three looks at the same games: all of them, those chosen up and those
-// chosen down.
-double chance_of_an_unusual_look(int64_t up_games, int64_t down_games);
+// The chance that guessing shows at least one small figure among the three
+// looks at the same games (all of them, those chosen up and those chosen
+// down): "wins at least (or at most) ... in `share` of tries or fewer", each
+// figure in the direction its look went.
+double chance_of_a_small_figure(int64_t up_games, int64_t down_games, double share);
 
 }  // namespace record

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/framebuffer.h"
+#include "platform/platform.h"
 
 namespace screen {
 
@@ -36,6 +36,18 @@ struct StartupMode {
   uint8_t cursor_column = 1;
 };
 
+// The drawing language's settings that last from one command string to the
+// next, kept with the pen and put back whenever the pen goes to the centre.
+struct DrawSettings {
+  uint8_t scale = 0;     // 0: distances unchanged; 1 to 255: n moves trunc(n * scale / 4)
+  bool rotated = false;  // "TA" or "A" was given: moves are turned by the factors
+  float rot_cos = 0;     // the three rotation factors; all 0 while no rotation is set
+  float rot_x_from_y = 0;
+  float rot_y_from_x = 0;
+  bool skip_draw = false;  // "B" pending: the next move does not draw
+  bool keep_pen = false;   // "N" pending: the next move leaves the pen where it was
+};
+
 struct ScreenState {
   uint8_t mode = 0;  // 0: the start-up text screen; then 7 or 12
   int16_t pixel_width = 0;
@@ -59,6 +71,7 @@ struct ScreenState {
   int16_t pen_y = 0;
   uint8_t pen_x_fraction = 128;
   uint8_t pen_y_fraction = 128;
+  DrawSettings draw_settings{};
 
   int16_t clip_left = 0;
   int16_t clip_top = 0;
@@ -79,13 +92,18 @@ inline bool inside_clip(const ScreenState& s, int x, int y) {
 }
 
 // The one screen state of the program.
-ScreenState& state();
+extern ScreenState the_state;
+inline ScreenState& state() {
+  return the_state;
+}
 
 // Records the start-up text screen and puts the state in its start values.
 void reset_screen_service();
 
 // True while the current mode is a text mode (only the start-up screen here).
-bool in_text_mode();
+inline bool in_text_mode() {
+  return the_state.mode == 0;
+}
 
 // The operations. Numeric arguments outside 0 to 255, and every other refusal,
 // end the program with "Illegal function call".
@@ -102,10 +120,14 @@ void new_line();
 void restore_startup_mode();
 
 // Marks the picture changed for the presenter, once per finished operation.
-void picture_changed();
+inline void picture_changed() {
+  platform::framebuffer().mark_changed();
+}
 
 // Sets screen_used (the first display or drawing operation).
-void mark_screen_used();
+inline void mark_screen_used() {
+  the_state.screen_used = true;
+}
 
 // Draws the glyph of `code` into the text cell (row, column), glyph pixels in
 // `colour`, others 0; used by the text output and the line editor.

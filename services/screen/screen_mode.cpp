@@ -1,18 +1,17 @@
 #include "platform/platform.h"
-#include "services/draw/draw.h"
-#include "services/lifecycle/fatal_error.h"
 #include "services/screen/default_palette.h"
 #include "services/screen/screen.h"
 #include "services/screen/text_cells.h"
+#include "services/stops/stops.h"
 
 namespace screen {
 namespace {
 
-using lifecycle::ErrorCode;
+using stops::ErrorCode;
 
 // Every numeric argument must be a byte value.
 void require_byte(int value) {
-  if (value < 0 || value > 255) lifecycle::raise_fatal_error(ErrorCode::illegal_function_call);
+  if (value < 0 || value > 255) stops::raise_fatal_error(ErrorCode::illegal_function_call);
 }
 
 const ScreenModeInfo* mode_info(int mode) {
@@ -21,14 +20,15 @@ const ScreenModeInfo* mode_info(int mode) {
   return nullptr;
 }
 
-// The pen goes to the centre of the clip rectangle, halfway through a pixel.
+// The pen goes to the centre of the clip rectangle, halfway through a pixel,
+// and the drawing settings back to their start.
 void reset_pen() {
   ScreenState& s = state();
   s.pen_x = static_cast<int16_t>(s.clip_left + (s.clip_right - s.clip_left + 1) / 2);
   s.pen_y = static_cast<int16_t>(s.clip_top + (s.clip_bottom - s.clip_top + 1) / 2);
   s.pen_x_fraction = 128;
   s.pen_y_fraction = 128;
-  draw::reset_draw_settings();
+  s.draw_settings = DrawSettings{};
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ void set_screen_mode(int mode) {
   if (mode == s.mode) return;
   const ScreenModeInfo* info = mode_info(mode);
   if (info == nullptr || !platform::can_show(info->pixel_width, info->pixel_height))
-    lifecycle::raise_fatal_error(ErrorCode::illegal_function_call);
+    stops::raise_fatal_error(ErrorCode::illegal_function_call);
 
   s.mode = info->mode;
   s.pixel_width = info->pixel_width;
@@ -88,7 +88,7 @@ void set_foreground_colour(int colour) {
   require_byte(colour);
   mark_screen_used();
   ScreenState& s = state();
-  if (colour > s.max_colour) lifecycle::raise_fatal_error(ErrorCode::illegal_function_call);
+  if (colour > s.max_colour) stops::raise_fatal_error(ErrorCode::illegal_function_call);
   s.foreground = static_cast<uint8_t>(colour);
 }
 
@@ -99,7 +99,7 @@ void locate_cursor(int row, int column) {
   ScreenState& s = state();
   const bool row_allowed = (row >= s.window_top && row <= s.window_bottom) || row == s.rows;
   if (!row_allowed || column < 1 || column > s.columns)
-    lifecycle::raise_fatal_error(ErrorCode::illegal_function_call);
+    stops::raise_fatal_error(ErrorCode::illegal_function_call);
   s.cursor_row = static_cast<uint8_t>(row);
   s.cursor_column = static_cast<uint8_t>(column);
 }

@@ -2,15 +2,8 @@
 #include "services/screen/screen.h"
 
 namespace screen {
-namespace {
 
 ScreenState the_state;
-
-}  // namespace
-
-ScreenState& state() {
-  return the_state;
-}
 
 void reset_screen_service() {
   // The start-up screen is the system's 80 x 25 text screen with the cursor
@@ -19,18 +12,6 @@ void reset_screen_service() {
   the_state.cursor_row = the_state.startup_mode.cursor_row;
   the_state.cursor_column = the_state.startup_mode.cursor_column;
   platform::framebuffer().set_size(0, 0);
-}
-
-bool in_text_mode() {
-  return the_state.mode == 0;
-}
-
-void mark_screen_used() {
-  the_state.screen_used = true;
-}
-
-void picture_changed() {
-  platform::framebuffer().mark_changed();
 }
 
 }  // namespace screen

@@ -74,32 +74,46 @@ TEST_F(Pace, UnpacedStepsNeverWait) {
 }
 
 // Every step runs at its deadline from the first step, or in the same
-// millisecond of the run after it; the run keeps the rate exactly, in one
-// sleep a millisecond (and one more for each tick that wakes it).
-TEST_F(Pace, StepsRunOnTheirDeadlinesInMillisecondBatches) {
-  for (int pace : {10'000, 7'000, 333, 1}) {
-    SCOPED_TRACE(pace);
-    clock_random::set_pace(pace);
-    waits = 0;
-    const int steps = std::max(pace * 2, 3);
-    const std::vector<uint64_t> times = run_steps(steps);
-    const uint64_t start = times.front();
-    EXPECT_EQ(pace_run().start, start);
-    EXPECT_EQ(pace_run().steps, static_cast<uint64_t>(steps));
-    int late = 0;
-    for (size_t k = 0; k < times.size(); ++k) {
-      const uint64_t due = start + step_offset(k, pace);
-      if (times[k] < due || times[k] >= due + millisecond) ++late;
+// display refresh of the run after it (the headless display's 60 Hz, a
+// given rate, at most 50 ms); the run keeps the rate exactly, in one sleep a
+// refresh (and one more for each tick that wakes it).
+TEST_F(Pace, StepsRunOnTheirDeadlinesInBatchesOfADisplayRefresh) {
+  struct Case {
+    uint64_t refresh;
+    uint64_t batch;
+  };
+  const Case refreshes[] = {{platform::usual_refresh_nanoseconds, 16'666'667},
+                            {millisecond, millisecond},
+                            {6'944'444, 6'944'444},  // 144 Hz
+                            {200 * millisecond, 50 * millisecond}};
+  for (const Case& refresh : refreshes) {
+    backend->set_refresh_nanoseconds(refresh.refresh);
+    for (int pace : {10'000, 7'000, 333, 1}) {
+      SCOPED_TRACE(::testing::Message() << pace << " steps a second, " << refresh.batch << " ns");
+      clock_random::set_pace(pace);
+      waits = 0;
+      const int steps = std::max(pace * 2, 3);
+      const std::vector<uint64_t> times = run_steps(steps);
+      const uint64_t start = times.front();
+      EXPECT_EQ(pace_run().start, start);
+      EXPECT_EQ(pace_run().steps, static_cast<uint64_t>(steps));
+      EXPECT_EQ(pace_run().batch, refresh.batch);
+      int late = 0;
+      for (size_t k = 0; k < times.size(); ++k) {
+        const uint64_t due = start + step_offset(k, pace);
+        if (times[k] < due || times[k] >= due + refresh.batch) ++late;
+      }
+      EXPECT_EQ(late, 0);
+      const double seconds = static_cast<double>(times.back() - start) / second;
+      const double batches = std::min(seconds * second / static_cast<double>(refresh.batch),
+                                      static_cast<double>(steps));
+      EXPECT_LE(waits, batches + seconds * 18.3 + 2);
     }
-    EXPECT_EQ(late, 0);
-    const double seconds = static_cast<double>(times.back() - start) / second;
-    const double batches = std::min(seconds * 1000, static_cast<double>(steps));
-    EXPECT_LE(waits, batches + seconds * 18.3 + 2);
   }
 }
 
 // At 10,000 steps a second a tick holds 549 or 550 steps, give or take the
-// 10 steps of one millisecond's batch.
+// 167 steps of one refresh's batch.
 TEST_F(Pace, StepsPerTick) {
   clock_random::set_pace(10'000);
   std::map<uint64_t, int> steps_in_tick;
@@ -109,10 +123,14 @@ TEST_F(Pace, StepsPerTick) {
   }
   steps_in_tick.erase(steps_in_tick.rbegin()->first);  // the last tick is not over
   ASSERT_GT(steps_in_tick.size(), 150u);
-  for (const auto& [tick, steps] : steps_in_tick) {
-    EXPECT_GE(steps, 549 - 10) << tick;
-    EXPECT_LE(steps, 550 + 10) << tick;
+  int steps = 0;
+  for (const auto& [tick, in_tick] : steps_in_tick) {
+    EXPECT_GE(in_tick, 549 - 167) << tick;
+    EXPECT_LE(in_tick, 550 + 167) << tick;
+    steps += in_tick;
   }
+  // Over many ticks the batches even out.
+  EXPECT_NEAR(static_cast<double>(steps) / static_cast<double>(steps_in_tick.size()), 549.3, 3);
 }
 
 // A step due a moment ago is caught up at once; one due long ago (a hold, the
@@ -132,7 +150,7 @@ TEST_F(Pace, ShortLagsCatchUpLongGapsStartAgain) {
   run_steps(2);
   EXPECT_EQ(pace_run().start, resumed);
   EXPECT_EQ(pace_run().steps, 2u);
-  EXPECT_EQ(pace_run().last_step, resumed + millisecond);
+  EXPECT_EQ(pace_run().last_step, resumed + pace_run().batch);
 }
 
 // A break, hold or end waiting for the program ends the wait for the next
@@ -202,7 +220,7 @@ TEST_F(Pace, DeadlinesHoldAcrossMidnight) {
   int late = 0;
   for (size_t k = 0; k < times.size(); ++k) {
     const uint64_t due = times.front() + step_offset(k, 10'000);
-    if (times[k] < due || times[k] >= due + millisecond) ++late;
+    if (times[k] < due || times[k] >= due + pace_run().batch) ++late;
   }
   EXPECT_EQ(late, 0);
 }

@@ -84,8 +84,7 @@ TEST_F(WalkClock, TicksMoveOnWithTheSteps) {
   EXPECT_EQ(ticks.back(), 22);
   EXPECT_EQ(tick_changes(ticks), (std::vector<int>{393, 887, 1381, 1876}));
   const WalkClockData& data = clock_random::walk_clock_data();
-  EXPECT_TRUE(data.followed);
-  EXPECT_EQ(data.pace, 9000);
+  EXPECT_TRUE(data.replayable);
   EXPECT_EQ(data.start.tick, 18);
   EXPECT_EQ(data.start.phase, 121'806'000);
   EXPECT_EQ(data.seed_low, 327680 & 0xFF);
@@ -128,12 +127,12 @@ TEST_F(WalkClock, TicksOfAReplayedStart) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pace);
-    ASSERT_TRUE(clock_random::replay_walk({true, c.pace, {100, c.phase}, 0, {}}, false));
+    ASSERT_TRUE(clock_random::replay_walk({true, {100, c.phase}, 0, {}}, c.pace, false));
     clock_random::begin_walk();
     EXPECT_EQ(step_ticks(static_cast<int>(c.ticks.size())), c.ticks);
     clock_random::end_replay();
   }
-  ASSERT_TRUE(clock_random::replay_walk({true, 596'591, {100, 0}, 0, {}}, false));
+  ASSERT_TRUE(clock_random::replay_walk({true, {100, 0}, 0, {}}, 596'591, false));
   clock_random::begin_walk();
   EXPECT_EQ(tick_changes(step_ticks(70'000)), (std::vector<int>{32'768, 65'536}));
   clock_random::end_replay();
@@ -149,7 +148,7 @@ TEST_F(WalkClock, MidnightStartsTheTicksAgain) {
   EXPECT_EQ(clock_random::seconds_since_midnight(), 0.0f);
   EXPECT_EQ(ticks[170], 0);
   EXPECT_EQ(tick_changes(ticks), (std::vector<int>{170}));
-  ASSERT_TRUE(clock_random::replay_walk({true, 9000, {1'573'042, 387'853'362}, 0, {}}, false));
+  ASSERT_TRUE(clock_random::replay_walk({true, {1'573'042, 387'853'362}, 0, {}}, 9000, false));
   clock_random::begin_walk();
   std::vector<int64_t> replayed = step_ticks(170);
   EXPECT_EQ(clock_random::seconds_since_midnight(), 86399.96f);
@@ -186,7 +185,7 @@ TEST_F(WalkClock, AStallRereadsAndTheReplayFollows) {
 
   clock_random::random_state().seed = 0;
   const uint64_t before = backend->steady_nanoseconds();
-  ASSERT_TRUE(clock_random::replay_walk(data, false));
+  ASSERT_TRUE(clock_random::replay_walk(data, 1000, false));
   clock_random::begin_walk();
   EXPECT_EQ(step_ticks(static_cast<int>(ticks.size())), ticks);
   EXPECT_EQ(clock_random::random_state().seed & 0xFF, 0x56u);
@@ -197,12 +196,13 @@ TEST_F(WalkClock, AStallRereadsAndTheReplayFollows) {
 
 // Data that no walk of this program reads is refused, and the clock stays.
 TEST_F(WalkClock, ImpossibleDataIsNotReplayed) {
-  const WalkClockData good{true, 9000, {5, 6}, 7, {{2, {8, 9}}, {10, {11, 12}}}};
-  ASSERT_TRUE(clock_random::replay_walk(good, false));
+  const WalkClockData good{true, {5, 6}, 7, {{2, {8, 9}}, {10, {11, 12}}}};
+  ASSERT_TRUE(clock_random::replay_walk(good, 9000, false));
   clock_random::end_replay();
   std::vector<WalkClockData> bad(10, good);
-  bad[0].pace = 0;
-  bad[1].pace = clock_random::max_pace + 1;
+  std::vector<int> paces(bad.size(), 9000);
+  paces[0] = 0;
+  paces[1] = clock_random::max_pace + 1;
   bad[2].start.tick = clock_random::ticks_a_day;
   bad[3].start.tick = -1;
   bad[4].start.phase = 9000 * 65'536;
@@ -213,10 +213,30 @@ TEST_F(WalkClock, ImpossibleDataIsNotReplayed) {
   bad[9].rereads[1].read.phase = 9000 * 65'536;
   clock_random::set_pace(500);
   for (size_t i = 0; i < bad.size(); ++i) {
-    EXPECT_FALSE(clock_random::replay_walk(bad[i], false)) << i;
+    EXPECT_FALSE(clock_random::replay_walk(bad[i], paces[i], false)) << i;
+    EXPECT_FALSE(clock_random::replay_data_fit(bad[i], paces[i], 20)) << i;
     EXPECT_EQ(clock_random::pace(), 500) << i;
     EXPECT_FALSE(clock_random::untimed_replay()) << i;
   }
+  // A re-read past the walk's last step could come from no walk of its steps.
+  EXPECT_TRUE(clock_random::replay_data_fit(good, 9000, 10));
+  EXPECT_FALSE(clock_random::replay_data_fit(good, 9000, 9));
+}
+
+// The generator's low byte moves on alone, draw by draw, whatever the reseeds
+// put above it: 256 draws bring it back.
+TEST(GeneratorByte, FollowsFromTheDrawsAlone) {
+  clock_random::reset_random_state();
+  clock_random::random_state().seed = 0x123456;
+  for (int draws = 1; draws <= 600; ++draws) {
+    clock_random::reseed_random(draws * 0.37);
+    clock_random::next_random();
+    ASSERT_EQ(static_cast<int>(clock_random::random_state().seed & 0xFF),
+              clock_random::low_byte_after(0x56, draws))
+        << draws;
+  }
+  EXPECT_EQ(clock_random::low_byte_after(0x56, 256), 0x56);
+  EXPECT_EQ(clock_random::low_byte_after(0x56, 0), 0x56);
 }
 
 }  // namespace

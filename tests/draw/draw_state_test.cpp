@@ -36,6 +36,19 @@ TEST_F(DrawState, PrefixesDoNotOutlastTheirString) {
   EXPECT_EQ(screen::state().pen_x, 322);
 }
 
+// A string read once is carried out against the state of each run, as its
+// text would be: the colour, scale and rotation that other strings set in
+// between count.
+TEST_F(DrawState, AStringReadOnceRunsAsItsTextWouldEachTime) {
+  const draw::DrawProgram program = draw::read_draw_commands("R1");
+  draw::run_draw_program(program);
+  run("C3 S8 TA90");
+  draw::run_draw_program(program);  // scaled to 2, turned to point up
+  EXPECT_EQ(painted_pixels(), pixels_of({{320, 240, 321, 240, 15}, {321, 238, 321, 240, 3}}));
+  EXPECT_EQ(screen::state().pen_x, 321);
+  EXPECT_EQ(screen::state().pen_y, 238);
+}
+
 TEST_F(DrawState, ColourScaleAndRotationLastUntilTheScreenIsCleared) {
   run("C3 S8 TA90");
   run("R1");  // scaled to 2, turned to point up
@@ -45,6 +58,7 @@ TEST_F(DrawState, ColourScaleAndRotationLastUntilTheScreenIsCleared) {
   screen::clear_screen();
   const draw::DrawSettings& settings = draw::settings();
   EXPECT_EQ(settings.scale, 0);
+  EXPECT_FALSE(settings.rotated);
   EXPECT_EQ(settings.rot_cos, 0.0f);
   EXPECT_EQ(settings.rot_x_from_y, 0.0f);
   EXPECT_EQ(settings.rot_y_from_x, 0.0f);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "game/game_state.h"
+#include "game/game_variables.h"
 #include "platform/platform.h"
 #include "services/lifecycle/lifecycle.h"
 #include "services/screen/screen.h"

@@ -100,7 +100,7 @@ TEST_F(RecordGame, TheKernelsBytesDecideTheWalkAndTheLineSaysSo) {
     EXPECT_EQ(game.steps, c.steps);
     EXPECT_EQ(game.end, c.end);
     EXPECT_EQ(game.source, record::RandomSource::kernel);
-    EXPECT_FALSE(game.replayable);
+    EXPECT_FALSE(game.clock.replayable);
   }
   EXPECT_EQ(record_read().games.size(), std::size(cases));
   clock_random::set_random_source(clock_random::RandomSource::generator);
@@ -122,15 +122,15 @@ TEST_F(RecordGame, APacedGameCarriesItsReplayDataUnlessTheKernelDrew) {
     EXPECT_EQ(play(), 0);
     const record::GameLine game = record_read().games.back();
     const bool generator = source == clock_random::RandomSource::generator;
-    EXPECT_EQ(game.replayable, generator);
+    EXPECT_EQ(game.clock.replayable, generator);
     if (generator) {
       const clock_random::WalkClockRead start =
           clock_random::read_at(uint64_t{12 * 3600} * 1'000'000, 9000);
-      EXPECT_EQ(game.start_tick, 786'521);
-      EXPECT_EQ(game.start_tick, start.tick);
-      EXPECT_EQ(game.start_phase, start.phase);
-      EXPECT_EQ(game.seed_low, 327680 & 0xFF);
-      EXPECT_TRUE(game.rereads.empty());
+      EXPECT_EQ(game.clock.start.tick, 786'521);
+      EXPECT_EQ(game.clock.start.tick, start.tick);
+      EXPECT_EQ(game.clock.start.phase, start.phase);
+      EXPECT_EQ(game.clock.seed_low, 327680 & 0xFF);
+      EXPECT_TRUE(game.clock.rereads.empty());
     }
   }
   clock_random::set_random_source(clock_random::RandomSource::generator);

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/game_state.h"
+#include "game/game_variables.h"
 #include "game/walk.h"
 #include "services/clock_random/random_source.h"
 #include "services/screen/screen.h"

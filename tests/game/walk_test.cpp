@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "game/game_state.h"
 #include "game/game_texts.h"
+#include "game/game_variables.h"
 #include "platform/pc_timer.h"
 #include "platform/platform.h"
 #include "services/clock_random/clock_random.h"
@@ -155,6 +156,48 @@ TEST(Walk, AWanderingWalkStaysBetweenTheMarks) {
   expect_only_marks_trace_and_text();
 }
 
+// A step whose trend is unchanged need not print the status line again, but
+// only while the line still stands as the last step left it: whatever else
+// changed it, its cells, the cursor, the colour or the trace drawn across it,
+// the next step prints it again as every step did.
+TEST(Walk, TheStatusLineIsPrintedAgainWhenAnythingElseChangedIt) {
+  struct Case {
+    const char* what;
+    void (*change)();
+  };
+  const Case cases[] = {
+      {"nothing", [] {}},
+      {"its cells overwritten",
+       [] {
+         screen::locate_cursor(13, 1);
+         screen::print_text("xxxxxxxxxxxxxxxxxxxx");
+         screen::locate_cursor(14, 1);
+       }},
+      {"the text window cleared", [] { screen::write_char(12); }},
+      {"the cursor moved", [] { screen::locate_cursor(20, 5); }},
+      {"the colour changed", [] { screen::set_foreground_colour(4); }},
+      {"the pen inside the status line",
+       [] { screen::state().pen_x = 100, screen::state().pen_y = 200; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    field_ready(game_test::always(Direction::up));
+    for (int step = 0; step < 4; ++step) {
+      ASSERT_TRUE(game::walk_step());
+      c.change();
+    }
+    ASSERT_TRUE(game::walk_step());
+    EXPECT_EQ(status_row(), "Currently more: UP  ");
+    // The "C" of "Currently" in the colour the text is printed in.
+    uint8_t ink = 0;
+    for (int y = 192; y < 208; ++y)
+      for (int x = 0; x < 8; ++x) ink = std::max(ink, pixel(x, y));
+    EXPECT_EQ(ink, screen::state().foreground);
+    EXPECT_EQ(screen::state().cursor_row, 14);
+    EXPECT_EQ(screen::state().cursor_column, 1);
+  }
+}
+
 // Paced, a walk runs at its rate on virtual time and its clock moves on in
 // whole timer ticks with its steps; given the same readings unpaced, it
 // paints the same field.
@@ -179,7 +222,7 @@ TEST(Walk, PacedWalkPaintsWhatItsReadingsPaintUnpaced) {
   EXPECT_EQ(run.steps, static_cast<uint64_t>(paced_steps));
   const uint64_t due = clock_random::step_offset(run.steps - 1, 9000);
   EXPECT_GE(run.last_step - run.start, due);
-  EXPECT_LT(run.last_step - run.start, due + 1'000'000);  // the last millisecond's batch
+  EXPECT_LT(run.last_step - run.start, due + run.batch);  // the last refresh's batch
   expect_only_marks_trace_and_text();
   platform::Picture paced;
   platform::framebuffer().copy_to(paced);

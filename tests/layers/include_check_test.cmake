@@ -1,6 +1,7 @@
 # Runs the include check on the fixture trees beside this file: the one with
-# upward includes must fail naming exactly those, the clean one must pass and
-# leave the build's stamp.
+# upward includes (between the layers, and between the folders of services/)
+# must fail naming exactly those, the clean one must pass and leave the
+# build's stamp.
 #
 #   cmake -DMN_CHECK=include_check.cmake -DMN_STAMP=FILE -P include_check_test.cmake
 
@@ -11,13 +12,16 @@ execute_process(COMMAND ${CMAKE_COMMAND} -DMN_SOURCE_DIR=${here}/fixture -P ${MN
 if(code EQUAL 0)
   message(FATAL_ERROR "The check passed a tree with upward includes:\n${report}")
 endif()
-string(REGEX MATCHALL "[^ \n]+ \\([a-z]+\\) includes [^\n]+" found "${report}")
+string(REGEX MATCHALL "[^ \n]+ \\([a-z_/]+\\) includes [^\n]+" found "${report}")
 list(TRANSFORM found STRIP)
 set(expected
     "fonts/glyphs.h (fonts) includes platform/platform.h (platform)"
     "platform/platform.h (platform) includes platform/sdl/window.h (backend)"
     "platform/sdl/window.h (backend) includes tests/support/fresh_run.h (tests)"
+    "services/extra/loose.cpp (services/extra) includes services/screen/screen.h (services/screen)"
     "services/record/relative.cpp (services) includes game/game.h (game)"
+    "services/record/sideways.cpp (services/record) includes services/screen/screen.h (services/screen)"
+    "services/screen/screen_state.cpp (services/screen) includes services/lifecycle/lifecycle.h (services/lifecycle)"
     "services/screen/upward.cpp (services) includes game/game.h (game)"
     "services/screen/upward.cpp (services) includes program/command_line.h (program)")
 if(NOT found STREQUAL expected)

@@ -4,17 +4,17 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "services/lifecycle/fatal_error.h"
 #include "services/lifecycle/key_watch.h"
 #include "services/lifecycle/lifecycle.h"
 #include "services/lifecycle/line_labels.h"
 #include "services/screen/screen.h"
+#include "services/stops/stops.h"
 #include "tests/support/fresh_run.h"
 
 namespace {
 
-using lifecycle::ErrorCode;
 using platform::headless::HeadlessBackend;
+using stops::ErrorCode;
 
 // A game's table of labelled lines: line 20 from 0x30, 1 from 0x118, 5, 10, 15.
 constexpr lifecycle::LineLabel game_labels[] = {
@@ -43,9 +43,9 @@ HeadlessBackend& redirected_run() {
 TEST(Reports, NumberedErrorNamesLineModuleAndAddress) {
   HeadlessBackend& backend = redirected_run();
   lifecycle::set_code_site(0x003E);
-  EXPECT_EQ(platform::headless::run(
-                [] { lifecycle::raise_fatal_error(ErrorCode::illegal_function_call); }),
-            1);
+  EXPECT_EQ(
+      platform::headless::run([] { stops::raise_fatal_error(ErrorCode::illegal_function_call); }),
+      1);
   EXPECT_EQ(backend.stdout_text(),
             "\nIllegal function call in line 20 of module MIND-N~2 at address 0F3A:003E\n");
 }
@@ -69,7 +69,7 @@ TEST(Reports, EachClassHasItsForm) {
   for (const Case& c : cases) {
     HeadlessBackend& backend = redirected_run();
     lifecycle::set_code_site(0x0200);
-    EXPECT_EQ(platform::headless::run([&] { lifecycle::raise_fatal_error(c.code); }), 1);
+    EXPECT_EQ(platform::headless::run([&] { stops::raise_fatal_error(c.code); }), 1);
     EXPECT_EQ(backend.stdout_text(), c.report);
   }
 }
@@ -102,9 +102,9 @@ TEST(Reports, OnTheConsoleTheReportIsOnTheScreenAndWaitsForAKey) {
   });
   backend.type_at(40, platform::PcKey{'z', 0});
   lifecycle::set_code_site(0x0200);
-  EXPECT_EQ(platform::headless::run(
-                [] { lifecycle::raise_fatal_error(ErrorCode::illegal_function_call); }),
-            1);
+  EXPECT_EQ(
+      platform::headless::run([] { stops::raise_fatal_error(ErrorCode::illegal_function_call); }),
+      1);
   EXPECT_EQ(report_row, "Illegal function call in line 1 of module MIND-N~2 at address 0F3A:0200");
   // The report ends its line and the key wait starts with a line end of its own.
   EXPECT_EQ(blank_row, "");
@@ -121,16 +121,16 @@ TEST(Reports, NoKeyWaitUnlessBothStandardInputAndOutputAreTheConsole) {
     HeadlessBackend& backend = test_support::fresh_run();
     backend.set_console(stdin_console, stdout_console);
     // No key ever comes: a key wait would stall the headless run.
-    EXPECT_EQ(platform::headless::run([] { lifecycle::stop_on_break(); }), 0);
+    EXPECT_EQ(platform::headless::run([] { stops::stop_on_break(); }), 0);
     EXPECT_EQ(backend.stdout_text().find("Hit any key"), std::string::npos);
   }
 }
 
 TEST(Reports, SystemFailuresNeverWaitForAKey) {
   HeadlessBackend& backend = test_support::fresh_run();
-  EXPECT_EQ(platform::headless::run(
-                [] { lifecycle::raise_fatal_error(ErrorCode::runtime_initialization); }),
-            1);
+  EXPECT_EQ(
+      platform::headless::run([] { stops::raise_fatal_error(ErrorCode::runtime_initialization); }),
+      1);
   EXPECT_EQ(backend.stdout_text(), "\nError during run-time initialization\n");
 }
 
@@ -148,7 +148,7 @@ TEST(Reports, BreakIsWrittenAtTheCursorThenTheKeyWait) {
     queue_empty = platform::key_queue().empty();
   });
   backend.type_at(3, platform::PcKey{' ', 0});
-  EXPECT_EQ(platform::headless::run([] { lifecycle::stop_on_break(); }), 0);
+  EXPECT_EQ(platform::headless::run([] { stops::stop_on_break(); }), 0);
   EXPECT_EQ(status_row, "Currently more: UP  *Break*");
   EXPECT_EQ(wait_row, "Hit any key to return to system");
   EXPECT_TRUE(queue_empty);
@@ -162,7 +162,7 @@ TEST(Reports, AKeyInTheKeyWaitsFirstMomentsIsThrownAway) {
   screen::set_screen_mode(12);
   backend.type_at(1, platform::PcKey{'x', 0});
   backend.type_at(6, platform::PcKey{' ', 0});
-  EXPECT_EQ(platform::headless::run([] { lifecycle::stop_on_break(); }), 0);
+  EXPECT_EQ(platform::headless::run([] { stops::stop_on_break(); }), 0);
   EXPECT_EQ(backend.ticks(), 6u);
   EXPECT_TRUE(platform::key_queue().empty());
 }
@@ -177,7 +177,7 @@ TEST(Reports, ASecondBreakEndsTheKeyWait) {
   backend.press_at(5, ctrl_break);
   backend.press_at(9, ctrl_break);
   backend.type_at(30, platform::PcKey{' ', 0});
-  EXPECT_EQ(platform::headless::run([] { lifecycle::stop_on_break(); }), 0);
+  EXPECT_EQ(platform::headless::run([] { stops::stop_on_break(); }), 0);
   EXPECT_EQ(backend.ticks(), 9u);
   EXPECT_EQ(backend.stdout_text(), "*Break*\nHit any key to return to system\n");
 }

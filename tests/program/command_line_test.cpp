@@ -325,6 +325,13 @@ TEST(CommandLine, SessionAndRandomSourceRefused) {
       {{"--random="}, "option --random: '" + not_source},
       {{"--random=urandom"}, "option --random: 'urandom" + not_source},
       {{"--random"}, "option --random needs a value"},
+      // A session's games draw from seeds the player cannot steer: never the clock's.
+      {{"--session=10", "--random=clock"},
+       "options --session and --random=clock cannot go together: a session's games draw from "
+       "the kernel's random bytes, which the player cannot steer"},
+      {{"--random", "clock", "--session=1"},
+       "options --session and --random=clock cannot go together: a session's games draw from "
+       "the kernel's random bytes, which the player cannot steer"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.arguments).error, c.error);
   const std::string usage = program::usage_text();

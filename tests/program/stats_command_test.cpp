@@ -82,7 +82,7 @@ constexpr const char* fixture =
     "1,2026-12-20 20:01:20,down,200,lose,18000,1.800,10000\n"
     "1,2026-12-20 20:01:31,up,200,win,40\n"  // cut short by a crash
     "1,2026-12-21 09:15:00,up,200,win,12000,1.200,10000\n"
-    "3,2027-06-01 10:00:00,up,200,win,12000,1.200,10000,calm\n"
+    "4,2027-06-01 10:00:00,up,200,win,12000,1.200,10000,calm\n"
     "1,2026-12-21 09:15:09,up,200,win,400,0.004,0\n"
     "1,2026-12-21 09:15:20,down,-200,win,66000,6.600,10000\n"
     "1,2026-12-21 09:1";  // and the last line too
@@ -104,17 +104,21 @@ TEST_F(StatsCommand, TheSummaryOfASmallRecord) {
   // own test's), and the lines that were skipped.
   EXPECT_TRUE(run.out.starts_with("The record " + record_ +
                                   ":\n"
-                                  "It holds 2 kinds of games, each reported apart: they are never "
-                                  "pooled.\n"
-                                  "Games at 10,000 steps a second:\n"))
+                                  "You have declared no session, so there is no result: your 6 "
+                                  "games are practice (--session=N declares one).\n"))
       << run.out;
-  EXPECT_NE(run.out.find("    Games: 5, won 4, lost 1.\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("\nUnpaced games:\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("    Games: 1, won 1, lost 0.\n"), std::string::npos) << run.out;
-  EXPECT_TRUE(
-      run.out.ends_with("Current run: 3 wins in a row.\n"
-                        "2 damaged lines skipped.\n"
-                        "1 line from a newer version of Mind-Nudge skipped.\n"))
+  EXPECT_NE(run.out.find("  It holds 2 kinds of games, each described apart: they are never "
+                         "pooled.\n"
+                         "  Games at 10,000 steps a second:\n"
+                         "    Games: 5, won 4, lost 1.\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\n  Unpaced games:\n    Games: 1, won 1, lost 0.\n"), std::string::npos)
+      << run.out;
+  EXPECT_TRUE(run.out.ends_with(
+      "Current run in practice, Games at 10,000 steps a second: 2 wins in a row.\n"
+      "2 damaged lines skipped.\n"
+      "1 line from a newer version of Mind-Nudge skipped.\n"))
       << run.out;
   EXPECT_EQ(file_text(record_), fixture);  // read, never changed
 }
@@ -132,9 +136,17 @@ TEST_F(StatsCommand, TheChartIsAPng) {
   EXPECT_EQ(png.substr(12, 12), std::string("IHDR\0\0\x03\x20\0\0\x03\xe8", 12));
 }
 
-// Version 2 lines beside version 1: a completed session, an abandoned one,
-// games of the kernel's bytes and practice.
-constexpr const char* sessions_fixture =
+// A session of this version in play beside older lines: version 2's
+// sessions, one completed and one abandoned, games of the kernel's bytes and
+// version 1's practice.
+constexpr const char* seed_a = "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff";
+constexpr const char* seed_b = "ffeeddccbbaa99887766554433221100ffeeddccbbaa99887766554433221100";
+const std::string sessions_fixture =
+    std::string("3,2027-01-02 10:00:00,session,,,,,,9000,seed,s-3,5,,,,,,,chacha20-24\n") +
+    "3,2027-01-02 10:00:05,game,up,200,win,40312,4.479,9000,seed,s-3,5,1,,,0,," + seed_a +
+    ",chacha20-24\n" +
+    "3,2027-01-02 10:00:35,game,down,200,lose,7820,0.868,9000,seed,s-3,5,2,,,44,," + seed_b +
+    ",chacha20-24\n" +
     "version,local_time,chosen,end,verdict,steps,walk_seconds,pace\n"
     "1,2026-12-20 20:01:02,up,200,win,31022,3.447,9000\n"
     "2,2026-12-24 09:30:00,session,,,,,,9000,clock,s-1,3,,,,,\n"
@@ -145,29 +157,31 @@ constexpr const char* sessions_fixture =
     "2,2026-12-24 09:40:31,game,up,-200,lose,7820,0.869,9000,clock,s-2,10,1,1000657,9000,44,\n"
     "2,2026-12-24 09:41:02,game,up,200,win,2302,0.014,0,kernel,,,,,,,\n";
 
+// The session in play is the result, its unplayed games said, and drawn; the
+// sessions of version 2 are practice.
 TEST_F(StatsCommand, SessionsBesideOlderLines) {
   std::ofstream(record_, std::ios::binary | std::ios::trunc) << sessions_fixture;
   const std::string chart = directory_ + "/chart.png";
   const ProgramResult run =
       run_program({"--stats", "--record=" + record_, "--chart=" + chart}, directory_);
   EXPECT_EQ(run.code, 0) << run.err;
-  EXPECT_NE(run.out.find("Games at 9,000 steps a second:\n"
-                         "  The result: 1 session declared and completed:\n"
-                         "    Games: 3, won 3, lost 0.\n"),
+  EXPECT_NE(run.out.find("In your declared sessions you won 1 of 2; that is not unusual for "
+                         "someone only guessing.\n"
+                         "The result: every game of your declared sessions, at any pace (1 "
+                         "session: 1 given up or still in play, with 3 games unplayed):\n"
+                         "  Games: 2, won 1, lost 1.\n"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("  1 session abandoned, 1 of 10 declared games played, not part of the "
-                         "result:\n"
-                         "    Games: 1, won 0, lost 1.\n"),
+  EXPECT_NE(run.out.find("  Games at 9,000 steps a second:\n"
+                         "    Games: 5, won 4, lost 1.\n"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("  Practice (undeclared play), not part of any result:\n"
-                         "    Games: 1, won 1, lost 0.\n"),
+  EXPECT_NE(run.out.find("    4 games of them from sessions of an earlier version, whose lines "
+                         "were written after their walks.\n"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("Unpaced games from the kernel's random bytes:\n"), std::string::npos);
-  EXPECT_EQ(run.out.find("The results come only from undeclared play"), std::string::npos);
-  // Panels: the session's result and the practice at 9,000, the kernel's games.
+  EXPECT_NE(run.out.find("  Unpaced games from the kernel's random bytes:\n"), std::string::npos);
+  // Panels: the result in play, the practice at 9,000, the kernel's games.
   EXPECT_EQ(file_text(chart).substr(12, 12), std::string("IHDR\0\0\x03\x20\0\0\x05\xdc", 12));
 }
 

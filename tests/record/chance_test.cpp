@@ -181,15 +181,17 @@ TEST(RepeatedLooks, ThreeLooksAgainstEveryOutcome) {
     for (uint32_t outcome = 0; outcome < (1u << games); ++outcome) {
       const int up_wins = std::popcount(outcome & ((1u << up) - 1));
       const int down_wins = std::popcount(outcome >> up);
-      const auto is_unusual = [](int64_t wins, int64_t played) {
-        return played > 0 && record::chance_as_far_from_half(wins, played) <= 0.05;
+      const auto is_small = [](int64_t wins, int64_t played) {
+        return played > 0 && record::tail_of(wins, played).chance <= 0.05;
       };
-      unusual += is_unusual(up_wins, up) || is_unusual(down_wins, down) ||
-                 is_unusual(up_wins + down_wins, games);
+      unusual += is_small(up_wins, up) || is_small(down_wins, down) ||
+                 is_small(up_wins + down_wins, games);
     }
-    EXPECT_NEAR(record::chance_of_an_unusual_look(up, down), unusual / (1 << games), 1e-12)
+    EXPECT_NEAR(record::chance_of_a_small_figure(up, down, 0.05), unusual / (1 << games), 1e-12)
         << up << " up, " << down << " down";
   }
+  // The figure the summary prints for 100 games each way.
+  EXPECT_NEAR(record::chance_of_a_small_figure(100, 100, 0.05), 0.1874, 5e-4);
 }
 
 }  // namespace

@@ -4,33 +4,37 @@
 #include <gtest/gtest.h>
 
 #include "services/record/chart_drawing.h"
+#include "tests/record/record_text.h"
 
 namespace {
 
-record::GameLine game(int pace, bool won, const std::string& session = "", int length = 0) {
-  record::GameLine line;
-  line.pace = pace;
-  line.won = won;
-  line.session_id = session;
-  line.session_length = length;
-  return line;
-}
+using record_test::declaration;
+using record_test::practice;
+using record_test::session_games;
 
-TEST(Chart, APanelForEachResultAndPractice) {
-  record::RecordRead read;
-  read.games.push_back(game(9000, true));
-  for (const auto& [id, length, played] : {std::tuple{"a", 2, 2}, {"b", 3, 3}, {"c", 4, 1}})
-    for (int i = 0; i < played; ++i) read.games.push_back(game(9000, i == 0, id, length));
-  read.games.push_back(game(0, false));
-  const std::vector<record::ChartPanel> panels = record::chart_panels(read);
+// Every game the summary counts is drawn: completed sessions, one still in
+// play, one over-full (its extra game not counted), one known only from its
+// games; practice apart by kind.
+TEST(Chart, APanelForTheResultAndEachKindOfPractice) {
+  const record::RecordTally tally = record::tally_record_text(
+      practice("UW") + declaration("a", 2) + session_games("UWUL", "a", 2) + declaration("b", 3) +
+      session_games("UWULUW", "b", 3) + session_games("UW", "b", 3, 3) + declaration("c", 4) +
+      session_games("UW", "c", 4) + session_games("DL", "lost", 5, 2) +
+      practice("UL", {0, record::RandomSource::generator}));
+  const std::vector<record::ChartPanel> panels = record::chart_panels(tally);
   ASSERT_EQ(panels.size(), 3u);
-  EXPECT_EQ(panels[0].title, "Games at 9,000 steps a second: the declared sessions completed");
-  EXPECT_EQ(panels[0].games.size(), 5u);  // the abandoned session's game is not drawn
-  EXPECT_EQ(panels[0].session_ends, (std::vector<int64_t>{2, 5}));
-  EXPECT_EQ(panels[1].title, "Games at 9,000 steps a second: practice (undeclared play)");
-  EXPECT_EQ(panels[1].games.size(), 1u);
-  EXPECT_TRUE(panels[1].session_ends.empty());
-  EXPECT_EQ(panels[2].title, "Unpaced games: practice (undeclared play)");
+  EXPECT_EQ(panels[0].title, "The result: every game of your declared sessions");
+  EXPECT_TRUE(panels[0].result);
+  const record::GroupTally& result = *panels[0].games;
+  ASSERT_EQ(result.games, 7);
+  for (int64_t game = 0; game < 7; ++game) {
+    EXPECT_EQ(result.session_ended[game], game == 1 || game == 4) << game;
+    EXPECT_EQ(result.session_left[game], game == 5 || game == 6) << game;
+  }
+  EXPECT_EQ(panels[1].title, "Practice: Games at 9,000 steps a second");
+  EXPECT_EQ(panels[1].games->games, 1);
+  EXPECT_FALSE(panels[1].result);
+  EXPECT_EQ(panels[2].title, "Practice: Unpaced games");
 
   cairo_surface_t* surface = record::draw_chart(panels);
   EXPECT_EQ(cairo_image_surface_get_width(surface), record::chart_width);
@@ -42,10 +46,11 @@ TEST(Chart, APanelForEachResultAndPractice) {
 }
 
 TEST(Chart, NoPanelsWithoutGamesAndNoMoreThanItsLimit) {
-  record::RecordRead read;
-  EXPECT_TRUE(record::chart_panels(read).empty());
-  for (int pace = 1; pace <= 20; ++pace) read.games.push_back(game(pace, true));
-  EXPECT_EQ(record::chart_panels(read).size(), record::most_panels);
+  EXPECT_TRUE(record::chart_panels(record::tally_record_text(declaration("a", 3))).empty());
+  std::string many;
+  for (int pace = 1; pace <= 20; ++pace)
+    many += practice("UW", {pace, record::RandomSource::generator});
+  EXPECT_EQ(record::chart_panels(record::tally_record_text(many)).size(), record::most_panels);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "services/record/record_format.h"
+#include "services/record/record_tally.h"
 #include "services/record/summary.h"
 
 namespace {
@@ -28,7 +29,9 @@ bool same_rereads(const std::vector<record::ClockReread>& a,
                   const std::vector<record::ClockReread>& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (a[i].step != b[i].step || a[i].tick != b[i].tick || a[i].phase != b[i].phase) return false;
+    if (a[i].step != b[i].step || a[i].read.tick != b[i].read.tick ||
+        a[i].read.phase != b[i].read.phase)
+      return false;
   return true;
 }
 
@@ -37,9 +40,9 @@ bool same_game(const record::GameLine& a, const record::GameLine& b) {
          a.steps == b.steps && a.walk_milliseconds == b.walk_milliseconds && a.pace == b.pace &&
          a.source == b.source && a.session_id == b.session_id &&
          a.session_length == b.session_length && a.session_game == b.session_game &&
-         a.replayable == b.replayable && a.start_tick == b.start_tick &&
-         a.start_phase == b.start_phase && a.seed_low == b.seed_low &&
-         same_rereads(a.rereads, b.rereads);
+         a.clock.replayable == b.clock.replayable && a.clock.start.tick == b.clock.start.tick &&
+         a.clock.start.phase == b.clock.start.phase && a.clock.seed_low == b.clock.seed_low &&
+         same_rereads(a.clock.rereads, b.clock.rereads) && a.seed == b.seed;
 }
 
 bool same_declaration(const record::SessionDeclaration& a, const record::SessionDeclaration& b) {
@@ -55,28 +58,23 @@ record::ParsedLine parsed_again(const Line& line) {
   return record::parse_line(std::string_view(written).substr(0, written.size() - 1));
 }
 
-void take_line(std::string_view line, record::RecordRead& read) {
+void take_line(std::string_view line, record::RecordTally& tally) {
   const record::ParsedLine parsed = record::parse_line(line);
+  record::take_line(tally, parsed);
   switch (parsed.kind) {
     case record::LineKind::game: {
       const record::ParsedLine again = parsed_again(parsed.game);
       check(again.kind == record::LineKind::game && same_game(again.game, parsed.game));
-      read.games.push_back(parsed.game);
       break;
     }
     case record::LineKind::session: {
       const record::ParsedLine again = parsed_again(parsed.declaration);
       check(again.kind == record::LineKind::session &&
             same_declaration(again.declaration, parsed.declaration));
-      read.sessions.push_back(parsed.declaration);
       break;
     }
     case record::LineKind::newer:
-      ++read.newer_lines;
-      break;
     case record::LineKind::damaged:
-      ++read.damaged_lines;
-      break;
     case record::LineKind::header:
     case record::LineKind::blank:
       break;
@@ -87,14 +85,15 @@ void take_line(std::string_view line, record::RecordRead& read) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  record::RecordRead read;
+  record::RecordTally tally;
   size_t start = 0;
   while (start < text.size()) {
     const size_t end = text.find('\n', start);
     const size_t stop = end == std::string_view::npos ? text.size() : end;
-    take_line(text.substr(start, stop - start), read);
+    take_line(text.substr(start, stop - start), tally);
     start = stop + 1;
   }
-  check(!record::summary_text(read, "fuzz.csv").empty());
+  record::finish_tally(tally);
+  check(!record::summary_text(tally, "fuzz.csv").empty());
   return 0;
 }

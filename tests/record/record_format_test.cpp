@@ -42,11 +42,16 @@ GameLine in_session(GameLine line, const char* id, int length, int place) {
 
 GameLine replayable(GameLine line, int64_t tick, int64_t phase, int seed_low,
                     std::vector<ClockReread> rereads = {}) {
-  line.replayable = true;
-  line.start_tick = tick;
-  line.start_phase = phase;
-  line.seed_low = seed_low;
-  line.rereads = std::move(rereads);
+  line.clock = {true, {tick, phase}, seed_low, std::move(rereads)};
+  return line;
+}
+
+// A game drawn from a seed whose bytes count up from `first`.
+GameLine seeded(GameLine line, int seed_low, uint8_t first) {
+  line.source = RandomSource::seeded;
+  line.clock.seed_low = seed_low;
+  for (size_t i = 0; i < line.seed.bytes.size(); ++i)
+    line.seed.bytes[i] = static_cast<uint8_t>(first + i);
   return line;
 }
 
@@ -80,16 +85,17 @@ void expect_same(const GameLine& read, const GameLine& written) {
   EXPECT_EQ(read.session_id, written.session_id);
   EXPECT_EQ(read.session_length, written.session_length);
   EXPECT_EQ(read.session_game, written.session_game);
-  EXPECT_EQ(read.replayable, written.replayable);
-  EXPECT_EQ(read.start_tick, written.start_tick);
-  EXPECT_EQ(read.start_phase, written.start_phase);
-  EXPECT_EQ(read.seed_low, written.seed_low);
-  ASSERT_EQ(read.rereads.size(), written.rereads.size());
-  for (size_t i = 0; i < read.rereads.size(); ++i) {
-    EXPECT_EQ(read.rereads[i].step, written.rereads[i].step);
-    EXPECT_EQ(read.rereads[i].tick, written.rereads[i].tick);
-    EXPECT_EQ(read.rereads[i].phase, written.rereads[i].phase);
+  EXPECT_EQ(read.clock.replayable, written.clock.replayable);
+  EXPECT_EQ(read.clock.start.tick, written.clock.start.tick);
+  EXPECT_EQ(read.clock.start.phase, written.clock.start.phase);
+  EXPECT_EQ(read.clock.seed_low, written.clock.seed_low);
+  ASSERT_EQ(read.clock.rereads.size(), written.clock.rereads.size());
+  for (size_t i = 0; i < read.clock.rereads.size(); ++i) {
+    EXPECT_EQ(read.clock.rereads[i].step, written.clock.rereads[i].step);
+    EXPECT_EQ(read.clock.rereads[i].read.tick, written.clock.rereads[i].read.tick);
+    EXPECT_EQ(read.clock.rereads[i].read.phase, written.clock.rereads[i].read.phase);
   }
+  EXPECT_EQ(read.seed, written.seed);
 }
 
 // The line without its line end.
@@ -100,25 +106,33 @@ std::string written_line(const std::string& line) {
 
 TEST(RecordFormat, LinesAsWritten) {
   EXPECT_EQ(record::format_line(game(Direction::down, -200, 40312, 4031, 10000)),
-            "2,2026-12-22 18:07:05,game,down,-200,win,40312,4.031,10000,clock,,,,,,,\n");
+            "3,2026-12-22 18:07:05,game,down,-200,win,40312,4.031,10000,clock,,,,,,,,,\n");
   EXPECT_EQ(record::format_line(of_kernel(game(Direction::up, 200, 200, 0, 0))),
-            "2,2026-12-22 18:07:05,game,up,200,win,200,0.000,0,kernel,,,,,,,\n");
-  EXPECT_EQ(record::format_line(
-                replayable(in_session(game(Direction::up, -200, 7820, 782, 9000), "s-1a", 10, 3),
-                           1'000'000, 41'205, 0xC3, {{102, 1'000'005, 0}, {4000, 1'000'900, 77}})),
-            "2,2026-12-22 18:07:05,game,up,-200,lose,7820,0.782,9000,clock,s-1a,10,3,1000000,"
-            "41205,195,102:1000005:0;4000:1000900:77\n");
-  EXPECT_EQ(record::format_line(declaration("s-1a", 10, 9000, RandomSource::clock_generator)),
-            "2,2026-12-24 09:30:00,session,,,,,,9000,clock,s-1a,10,,,,,\n");
+            "3,2026-12-22 18:07:05,game,up,200,win,200,0.000,0,kernel,,,,,,,,,\n");
+  EXPECT_EQ(record::format_line(replayable(
+                in_session(game(Direction::up, -200, 7820, 782, 9000), "s-1a", 10, 3), 1'000'000,
+                41'205, 0xC3, {{102, {1'000'005, 0}}, {4000, {1'000'900, 77}}})),
+            "3,2026-12-22 18:07:05,game,up,-200,lose,7820,0.782,9000,clock,s-1a,10,3,1000000,"
+            "41205,195,102:1000005:0;4000:1000900:77,,\n");
+  EXPECT_EQ(
+      record::format_line(seeded(
+          in_session(game(Direction::down, -200, 7820, 868, 9000), "s-2", 10, 1), 0x1f, 0xa0)),
+      "3,2026-12-22 18:07:05,game,down,-200,win,7820,0.868,9000,seed,s-2,10,1,,,31,,"
+      "a0a1a2a3a4a5a6a7a8a9aaabacadaeafb0b1b2b3b4b5b6b7b8b9babbbcbdbebf,chacha20-24\n");
+  EXPECT_EQ(record::format_line(declaration("s-1a", 10, 9000, RandomSource::generator)),
+            "3,2026-12-24 09:30:00,session,,,,,,9000,clock,s-1a,10,,,,,,,\n");
+  EXPECT_EQ(record::format_line(declaration("s-2", 10, 9000, RandomSource::seeded)),
+            "3,2026-12-24 09:30:00,session,,,,,,9000,seed,s-2,10,,,,,,,chacha20-24\n");
   EXPECT_EQ(record::header_line,
             "version,local_time,kind,chosen,end,verdict,steps,walk_seconds,pace,source,session,"
-            "session_length,session_game,start_tick,start_phase,seed_low,rereads");
+            "session_length,session_game,start_tick,start_phase,seed_low,rereads,seed,generator");
 }
 
 TEST(RecordFormat, EveryGameReadsBackAsWritten) {
   std::vector<ClockReread> most(record::most_rereads);
   for (size_t i = 0; i < most.size(); ++i)
-    most[i] = {INT64_MAX - 1000 + static_cast<int64_t>(i), record::ticks_a_day - 1, INT64_MAX};
+    most[i] = {INT64_MAX - 1000 + static_cast<int64_t>(i),
+               {clock_random::ticks_a_day - 1, 9000 * 65'536 - 1}};
   const GameLine games[] = {
       game(Direction::up, 200, 200, 0, 0),
       game(Direction::up, -200, 2'541'042, 254'104, 10000),
@@ -128,8 +142,11 @@ TEST(RecordFormat, EveryGameReadsBackAsWritten) {
       in_session(of_kernel(game(Direction::up, 200, 200, 5, 0)), "A", 1, 1),
       replayable(game(Direction::up, 200, 998, 100, 9000), 0, 0, 0),
       replayable(in_session(game(Direction::down, 200, 998, 100, 1), "x", 2, 1),
-                 record::ticks_a_day - 1, 589'823, 255, {{0, 0, 0}, {0, 1, 2}, {998, 3, 4}}),
+                 clock_random::ticks_a_day - 1, 65'535, 255,
+                 {{2, {0, 0}}, {3, {1, 2}}, {998, {3, 4}}}),
       replayable(game(Direction::down, 200, INT64_MAX - 1, 100, 9000), 5, 6, 7, most),
+      seeded(in_session(game(Direction::up, -200, 40'000, 4'444, 9000), "s", 10, 10), 0, 0),
+      seeded(game(Direction::down, -200, 200, 0, 0), 255, 0xf0),
   };
   for (const GameLine& written : games) {
     const std::string line = record::format_line(written);
@@ -146,30 +163,35 @@ TEST(RecordFormat, ReplayDataOutsideTheRulesAreLeftOut) {
   const GameLine paced = game(Direction::up, 200, 5000, 100, 9000);
   const GameLine cases[] = {
       replayable(paced, 10, 20, 30,
-                 std::vector<ClockReread>(record::most_rereads + 1, ClockReread{4, 5, 6})),
+                 std::vector<ClockReread>(record::most_rereads + 1, ClockReread{4, {5, 6}})),
       replayable(of_kernel(paced), 10, 20, 30),
       replayable(game(Direction::up, 200, 5000, 100, 0), 10, 20, 30),
-      replayable(paced, record::ticks_a_day, 20, 30),
+      replayable(paced, clock_random::ticks_a_day, 20, 30),
       replayable(paced, -1, 20, 30),
       replayable(paced, 10, -20, 30),
       replayable(paced, 10, 20, 256),
-      replayable(paced, 10, 20, 30, {{9, 1, 1}, {8, 1, 1}}),
-      replayable(paced, 10, 20, 30, {{5001, 1, 1}}),
-      replayable(paced, 10, 20, 30, {{1, record::ticks_a_day, 1}}),
+      replayable(paced, 10, 9000 * 65'536, 30),
+      replayable(paced, 10, 20, 30, {{9, {1, 1}}, {8, {1, 1}}}),
+      replayable(paced, 10, 20, 30, {{9, {1, 1}}, {9, {1, 1}}}),
+      replayable(paced, 10, 20, 30, {{1, {1, 1}}}),
+      replayable(paced, 10, 20, 30, {{5001, {1, 1}}}),
+      replayable(paced, 10, 20, 30, {{2, {clock_random::ticks_a_day, 1}}}),
   };
   for (const GameLine& written : cases) {
     const std::string line = record::format_line(written);
-    EXPECT_TRUE(line.ends_with(",clock,,,,,,,\n") || line.ends_with(",kernel,,,,,,,\n")) << line;
+    EXPECT_TRUE(line.ends_with(",clock,,,,,,,,,\n") || line.ends_with(",kernel,,,,,,,,,\n"))
+        << line;
     EXPECT_EQ(record::parse_line(written_line(line)).kind, LineKind::game) << line;
   }
 }
 
 TEST(RecordFormat, EveryDeclarationReadsBackAsWritten) {
   const SessionDeclaration declarations[] = {
-      declaration("20261224T093000-4242-0f0e1d2c", 10, 9000, RandomSource::clock_generator),
+      declaration("20261224T093000-4242-0f0e1d2c", 10, 9000, RandomSource::generator),
       declaration("k", 1, 0, RandomSource::kernel),
+      declaration("s", 10, 9000, RandomSource::seeded),
       declaration(std::string(record::longest_session_id, 'z').c_str(), record::longest_session,
-                  INT32_MAX, RandomSource::clock_generator),
+                  INT32_MAX, RandomSource::generator),
   };
   for (const SessionDeclaration& written : declarations) {
     const record::ParsedLine read = record::parse_line(written_line(record::format_line(written)));
@@ -203,7 +225,10 @@ TEST(RecordFormat, LinesThatAreNotGames) {
       {"version,local_time,chosen,end,verdict,steps,walk_seconds,pace,mood", LineKind::header},
       {"", LineKind::blank},
       {"  \t", LineKind::blank},
-      {"3,2027-01-01 00:00:00,up,200,win,200,0.5,0,happy", LineKind::newer},
+      {"4,2027-01-01 00:00:00,up,200,win,200,0.5,0,happy", LineKind::newer},
+      {"3,2026-12-22 18:07:05,game,up,200,win,200,4,0,clock,,,,,,,,,\r", LineKind::game},
+      {"3,2026-12-22 18:07:05,game,up,200,win,200,4,0,clock,,,,,,,", LineKind::damaged},
+      {"2,2026-12-22 18:07:05,game,up,200,win,200,4,0,seed,,,,,,31,,", LineKind::damaged},
       {"17", LineKind::newer},
       // Cut short by a crash or a full disk.
       {"1,2026-12-22 18:07:05,up,200,w", LineKind::damaged},
@@ -305,7 +330,7 @@ TEST(RecordFormat, SecondVersionLinesRefused) {
       "session,,,,,,9000,clock,s,10,,,,,,",
   };
   const std::string good_game =
-      time + "game," + outcome + "clock,s,10,3,5,6,7,1:2:3;1:4:5;1000:6:7";
+      time + "game," + outcome + "clock,s,10,3,5,6,7,2:2:3;3:4:5;1000:6:7";
   ASSERT_EQ(record::parse_line(good_game).kind, LineKind::game);
   ASSERT_EQ(record::parse_line(time + "session,,,,,,9000,clock,s,10,,,,,").kind, LineKind::session);
   for (const char* columns : games)
@@ -315,8 +340,38 @@ TEST(RecordFormat, SecondVersionLinesRefused) {
             LineKind::damaged);
   std::string too_many = time + "game," + outcome + "clock,,,,5,6,7,";
   for (size_t i = 0; i <= record::most_rereads; ++i)
-    too_many += (i == 0 ? "" : ";") + std::string("1:2:3");
+    too_many += (i == 0 ? "" : ";") + std::to_string(i + 2) + ":2:3";
   EXPECT_EQ(record::parse_line(too_many).kind, LineKind::damaged);
+}
+
+// A game drawn from a seed carries the generator's byte, the seed and its
+// generator, and no tick; other games leave the seed's columns empty.
+TEST(RecordFormat, ThirdVersionSeedColumnsRefused) {
+  const std::string time = "3,2026-12-22 18:07:05,";
+  const std::string seed(64, 'a');
+  const std::string outcome = "game,up,200,win,1000,4.5,9000,";
+  ASSERT_EQ(record::parse_line(time + outcome + "seed,s,10,3,,,7,," + seed + ",chacha20-24").kind,
+            LineKind::game);
+  ASSERT_EQ(record::parse_line(time + "session,,,,,,9000,seed,s,10,,,,,,,chacha20-24").kind,
+            LineKind::session);
+  const std::string games[] = {
+      outcome + "seed,s,10,3,,,7,," + seed + ",chacha20",
+      outcome + "seed,s,10,3,,,7,," + seed + ",",
+      outcome + "seed,s,10,3,,,7,,,chacha20-24",
+      outcome + "seed,s,10,3,,,7,," + std::string(63, 'a') + ",chacha20-24",
+      outcome + "seed,s,10,3,,,7,," + std::string(64, 'A') + ",chacha20-24",
+      outcome + "seed,s,10,3,,,,," + seed + ",chacha20-24",
+      outcome + "seed,s,10,3,,,256,," + seed + ",chacha20-24",
+      outcome + "seed,s,10,3,5,6,7,," + seed + ",chacha20-24",
+      outcome + "seed,s,10,3,,,7,2:3:4," + seed + ",chacha20-24",
+      outcome + "clock,,,,,,,," + seed + ",chacha20-24",
+      outcome + "kernel,,,,,,,,,chacha20-24",
+      "session,,,,,,9000,seed,s,10,,,,,,,",
+      "session,,,,,,9000,clock,s,10,,,,,,,chacha20-24",
+      "session,,,,,,9000,seed,s,10,,,,,," + seed + ",chacha20-24",
+  };
+  for (const std::string& columns : games)
+    EXPECT_EQ(record::parse_line(time + columns).kind, LineKind::damaged) << columns;
 }
 
 // A file of both versions: the declarations in their order, the games of
@@ -329,10 +384,10 @@ TEST(RecordFormat, AFileOfBothVersionsReadsBack) {
          "1,2026-12-22 18:07:05,down,-200,win,40312,4.031,10000\n"
          "1,2026-12-22 18:07:06,down,-200,win,403\n"
       << record::header_line << "\n"
-      << record::format_line(declaration("first", 2, 9000, RandomSource::clock_generator))
+      << record::format_line(declaration("first", 2, 9000, RandomSource::generator))
       << record::format_line(in_session(game(Direction::up, 200, 400, 50, 9000), "first", 2, 1))
       << record::format_line(declaration("second", 5, 0, RandomSource::kernel))
-      << "2,2026-12-24 09:31:00,game,up,200,win,400,0.050,9000,clock,first,2,3,,,,\n"
+      << "3,2026-12-24 09:31:00,game,up,200,win,400,0.050,9000,clock,first,2,3,,,,,,\n"
       << record::format_line(of_kernel(game(Direction::down, 200, 600, 60, 0)));
   const record::RecordRead read = record::read_record(path);
   ASSERT_EQ(read.status, record::ReadStatus::read);

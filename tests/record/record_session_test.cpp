@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "platform/posix/state_place.h"
 #include "services/clock_random/pace.h"
@@ -37,8 +38,8 @@ class RecordSession : public ::testing::Test {
     clock_random::set_random_source(clock_random::RandomSource::generator);
   }
 
-  static record::FinishedGame finished(Direction chosen, int end, int64_t steps) {
-    record::FinishedGame game;
+  static record::GameLine finished(Direction chosen, int end, int64_t steps) {
+    record::GameLine game;
     game.chosen = chosen;
     game.end = end;
     game.won = (chosen == Direction::up) == (end == 200);
@@ -51,6 +52,20 @@ class RecordSession : public ::testing::Test {
   static void finish(Direction chosen, int end, int64_t steps) {
     record::walk_started();
     record::game_finished(finished(chosen, end, steps));
+  }
+
+  // One game of the declared session, as the game plays it: its line begun
+  // and kept at the answer (here with a made-up end), then its verdict.
+  static void finish_declared(Direction chosen, int end, int64_t steps) {
+    std::optional<record::GameLine> line = record::declared_game_line(chosen);
+    ASSERT_TRUE(line.has_value());
+    line->end = end;
+    line->won = (chosen == Direction::up) == (end == 200);
+    line->steps = steps;
+    line->seed.bytes[0] = static_cast<uint8_t>(steps);
+    record::keep_line(record::format_line(*line));
+    record::declared_game_kept(*line);
+    finish(chosen, end, steps);
   }
 
   platform::headless::HeadlessBackend& backend_ = test_support::fresh_run();
@@ -241,12 +256,16 @@ TEST_F(RecordSession, ADeclaredSessionIsRecordedBeforeItsFirstGameThenPracticeFo
   EXPECT_EQ(id.substr(15), "-" + std::to_string(getpid()) + "-9c1f07a2");
   EXPECT_EQ(declaration.session_length, 2);
   EXPECT_EQ(declaration.pace, 9000);
-  EXPECT_EQ(declaration.source, record::RandomSource::clock_generator);
 
-  finish(Direction::up, 200, 400);
+  EXPECT_EQ(declaration.source, record::RandomSource::seeded);
+  // Another session waits until this one is over.
+  EXPECT_FALSE(record::declare_session(3));
+
+  finish_declared(Direction::up, 200, 400);
   EXPECT_EQ(backend_.title(), "Mind-Nudge - 1 of 1 won - session: 1 of 2 played");
-  finish(Direction::up, -200, 600);
+  finish_declared(Direction::up, -200, 600);
   EXPECT_EQ(backend_.title(), "Mind-Nudge - 1 of 2 won - session of 2 complete, practice from now");
+  EXPECT_FALSE(record::declared_game_line(Direction::up).has_value());
   finish(Direction::down, -200, 800);
   EXPECT_EQ(backend_.title(), "Mind-Nudge - 2 of 3 won - session of 2 complete, practice from now");
 
@@ -258,7 +277,11 @@ TEST_F(RecordSession, ADeclaredSessionIsRecordedBeforeItsFirstGameThenPracticeFo
     EXPECT_EQ(read.games[i].session_id, declaration.session_id);
     EXPECT_EQ(read.games[i].session_length, 2);
     EXPECT_EQ(read.games[i].session_game, i + 1);
+    EXPECT_EQ(read.games[i].source, record::RandomSource::seeded);
+    EXPECT_EQ(read.games[i].pace, 9000);
   }
+  EXPECT_EQ(read.games[1].steps, 600);
+  EXPECT_EQ(read.games[1].seed.bytes[0], 600 % 256);
   EXPECT_EQ(read.games[2].session_id, "");  // practice
   EXPECT_EQ(read.games[2].session_game, 0);
   EXPECT_EQ(read.games[2].steps, 800);
@@ -269,7 +292,7 @@ TEST_F(RecordSession, AnAbandonedSessionKeepsItsDeclarationAndTheGamesPlayed) {
   record::keep_in(path);
   clock_random::set_random_source(clock_random::RandomSource::kernel);
   record::declare_session(10);
-  finish(Direction::down, -200, 200);
+  finish_declared(Direction::down, -200, 200);
   EXPECT_EQ(backend_.title(), "Mind-Nudge - 1 of 1 won - session: 1 of 10 played");
   record::reset_session();  // the program ends here
 
@@ -280,25 +303,25 @@ TEST_F(RecordSession, AnAbandonedSessionKeepsItsDeclarationAndTheGamesPlayed) {
   const record::RecordRead read = record::read_record(path);
   ASSERT_EQ(read.sessions.size(), 2u);
   EXPECT_EQ(read.sessions[0].session_length, 10);
-  EXPECT_EQ(read.sessions[0].source, record::RandomSource::kernel);
+  EXPECT_EQ(read.sessions[0].source, record::RandomSource::seeded);
   EXPECT_EQ(read.sessions[1].session_length, 3);
   EXPECT_NE(read.sessions[0].session_id, read.sessions[1].session_id);
   ASSERT_EQ(read.games.size(), 1u);
   EXPECT_EQ(read.games[0].session_id, read.sessions[0].session_id);
   EXPECT_EQ(read.games[0].session_game, 1);
-  EXPECT_EQ(read.games[0].source, record::RandomSource::kernel);
+  EXPECT_EQ(read.games[0].source, record::RandomSource::seeded);
 }
 
 // The replay's data reach the line only for a paced walk of the generator.
 TEST_F(RecordSession, EveryFieldOfAFinishedGameReachesItsLine) {
   const std::string path = directory_ + "/games.csv";
   record::keep_in(path);
-  record::FinishedGame game = finished(Direction::down, 200, 5000);
-  game.replayable = true;
-  game.start_tick = 1'234'567;
-  game.start_phase = 89;
-  game.seed_low = 0xC3;
-  game.rereads = {{100, 1'234'600, 7}, {4000, 1'234'700, 0}};
+  record::GameLine game = finished(Direction::down, 200, 5000);
+  game.clock.replayable = true;
+  game.clock.start.tick = 1'234'567;
+  game.clock.start.phase = 89;
+  game.clock.seed_low = 0xC3;
+  game.clock.rereads = {{100, {1'234'600, 7}}, {4000, {1'234'700, 0}}};
   clock_random::set_pace(9000);
   record::game_finished(game);
   clock_random::set_pace(0);
@@ -315,17 +338,17 @@ TEST_F(RecordSession, EveryFieldOfAFinishedGameReachesItsLine) {
   EXPECT_FALSE(line.won);
   EXPECT_EQ(line.steps, 5000);
   EXPECT_EQ(line.pace, 9000);
-  EXPECT_EQ(line.source, record::RandomSource::clock_generator);
-  EXPECT_TRUE(line.replayable);
-  EXPECT_EQ(line.start_tick, 1'234'567);
-  EXPECT_EQ(line.start_phase, 89);
-  EXPECT_EQ(line.seed_low, 0xC3);
-  ASSERT_EQ(line.rereads.size(), 2u);
-  EXPECT_EQ(line.rereads[1].step, 4000);
-  EXPECT_EQ(line.rereads[1].tick, 1'234'700);
-  EXPECT_FALSE(read.games[1].replayable);  // unpaced
+  EXPECT_EQ(line.source, record::RandomSource::generator);
+  EXPECT_TRUE(line.clock.replayable);
+  EXPECT_EQ(line.clock.start.tick, 1'234'567);
+  EXPECT_EQ(line.clock.start.phase, 89);
+  EXPECT_EQ(line.clock.seed_low, 0xC3);
+  ASSERT_EQ(line.clock.rereads.size(), 2u);
+  EXPECT_EQ(line.clock.rereads[1].step, 4000);
+  EXPECT_EQ(line.clock.rereads[1].read.tick, 1'234'700);
+  EXPECT_FALSE(read.games[1].clock.replayable);  // unpaced
   EXPECT_EQ(read.games[1].pace, 0);
-  EXPECT_FALSE(read.games[2].replayable);  // the kernel's draws
+  EXPECT_FALSE(read.games[2].clock.replayable);  // the kernel's draws
   EXPECT_EQ(read.games[2].source, record::RandomSource::kernel);
 }
 

@@ -1,7 +1,11 @@
+#include <SDL_surface.h>
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include "platform/headless/headless.h"
 #include "platform/picture_layout.h"
+#include "platform/picture_scaling.h"
 #include "platform/sdl/presenter.h"
 
 namespace platform::sdl {
@@ -62,10 +66,10 @@ TEST(PictureLayout, WholeFactorsPlaceAndScaleBothModes) {
        {400, 600},
        {640, 480},
        {{0, 150, 400, 300}, Filter::sharp_bilinear, {640, 480}}},
-      {"mode 7 scaled down",
+      {"mode 7 scaled down: rows 1.2 pixels high, from a prescale by 2",
        {320, 240},
        {320, 200},
-       {{0, 0, 320, 240}, Filter::sharp_bilinear, {320, 200}}},
+       {{0, 0, 320, 240}, Filter::sharp_bilinear, {320, 400}}},
       {"start-up text screen", {640, 480}, {0, 0}, {{0, 0, 640, 480}, Filter::nearest, {}}},
       {"minimised window", {0, 0}, {640, 480}, {{0, 0, 0, 0}, Filter::nearest, {}}},
   };
@@ -98,15 +102,15 @@ TEST(PictureLayout, FillingTakesTheWholeHeightOrWidthAtFourToThree) {
       {"a tall screen: the whole width",
        {1080, 1920},
        {640, 480},
-       {{0, 555, 1080, 810}, Filter::sharp_bilinear, {640, 480}}},
-      {"1024 x 768",
+       {{0, 555, 1080, 810}, Filter::sharp_bilinear, {1280, 960}}},
+      {"1024 x 768: between 1x and 2x, a prescale by 2 and a step down",
        {1024, 768},
        {640, 480},
-       {{0, 0, 1024, 768}, Filter::sharp_bilinear, {640, 480}}},
+       {{0, 0, 1024, 768}, Filter::sharp_bilinear, {1280, 960}}},
       {"a 1001 x 701 window",
        {1001, 701},
        {640, 480},
-       {{33, 0, 934, 700}, Filter::sharp_bilinear, {640, 480}}},
+       {{33, 0, 934, 700}, Filter::sharp_bilinear, {1280, 960}}},
       {"a wide window at k = 2: crisp, centred",
        {1380, 960},
        {640, 480},
@@ -135,6 +139,65 @@ TEST(PictureLayout, FillingTakesTheWholeHeightOrWidthAtFourToThree) {
       EXPECT_EQ(whole.height % 480, 0);
     } else {
       EXPECT_EQ(whole, picture_size(c.screen, Fit::fill));
+    }
+  }
+}
+
+// An ARGB8888 surface of `size` whose pixels `pixels` holds row by row.
+SDL_Surface* argb_surface(Size size, std::vector<uint32_t>& pixels) {
+  return SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size.width, size.height, 32,
+                                            size.width * 4, SDL_PIXELFORMAT_ARGB8888);
+}
+
+// The shared software scaling gives exactly what SDL's own renderer drew
+// before it: SDL's linear stretch of the nearest prescale by the whole factor
+// of prescale_factor, so that the window's pixels stay as they were wherever
+// that factor did not change (everywhere but between 1x and 2x).
+TEST(PictureScaling, MatchesSdlsLinearStretchOfTheWholeFactorPrescale) {
+  std::mt19937 random(5);
+  for (const Size source : {Size{320, 200}, Size{640, 480}}) {
+    Picture picture;
+    picture.width = source.width;
+    picture.height = source.height;
+    for (Rgb6& entry : picture.palette)
+      entry = {static_cast<uint8_t>(random() % 64), static_cast<uint8_t>(random() % 64),
+               static_cast<uint8_t>(random() % 64)};
+    picture.pixels.resize(static_cast<size_t>(source.width * source.height));
+    // Runs of one colour, as the game's pictures have, with single pixels among them.
+    for (size_t i = 0; i < picture.pixels.size(); ++i)
+      picture.pixels[i] =
+          random() % 3 == 0 || i == 0 ? static_cast<uint8_t>(random() % 16) : picture.pixels[i - 1];
+    PixelColours colours = xrgb_colours(picture.palette);
+    for (uint32_t& colour : colours) colour |= 0xFF000000u;
+    for (const Size target :
+         {Size{640, 480}, Size{1280, 960}, Size{1440, 1080}, Size{1333, 1000}, Size{934, 700},
+          Size{697, 523}, Size{1024, 768}, Size{400, 300}, Size{320, 240}, Size{1920, 1440}}) {
+      SCOPED_TRACE(::testing::Message() << source.width << "x" << source.height << " to "
+                                        << target.width << "x" << target.height);
+      const Size prescaled{source.width * prescale_factor(source.width, target.width),
+                           source.height * prescale_factor(source.height, target.height)};
+      std::vector<uint32_t> large(static_cast<size_t>(prescaled.width * prescaled.height));
+      for (int y = 0; y < prescaled.height; ++y)
+        for (int x = 0; x < prescaled.width; ++x)
+          large[static_cast<size_t>(y * prescaled.width + x)] =
+              colours[picture.pixels[static_cast<size_t>(y * source.height / prescaled.height *
+                                                             source.width +
+                                                         x * source.width / prescaled.width)]];
+      std::vector<uint32_t> expected(static_cast<size_t>(target.width * target.height));
+      SDL_Surface* from = argb_surface(prescaled, large);
+      SDL_Surface* to = argb_surface(target, expected);
+      ASSERT_EQ(SDL_SoftStretchLinear(from, nullptr, to, nullptr), 0) << SDL_GetError();
+      SDL_FreeSurface(from);
+      SDL_FreeSurface(to);
+
+      Scaling scaling;
+      set_scaling(scaling, source, target);
+      std::vector<uint32_t> scaled(expected.size());
+      scale_rows(picture, colours, scaling, {0, target.height}, scaled.data(),
+                 static_cast<size_t>(target.width));
+      size_t differing = 0;
+      for (size_t i = 0; i < scaled.size(); ++i) differing += scaled[i] != expected[i];
+      EXPECT_EQ(differing, 0u);
     }
   }
 }

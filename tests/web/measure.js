@@ -3,8 +3,10 @@
 // title on the canvas, on a first visit, with the CPU throttled 4x, and from
 // the service worker; the record panel's click to its summary; key to pixel;
 // the picture and its text rows on a phone upright and sideways; the
-// renderers' CPU, wake-ups and animation frames over 20 s at the prompt.
-// Run by script/test after the tests.
+// renderers' CPU, wake-ups and animation frames over 20 s at the prompt;
+// and over paced walks at twice 640 x 480, beside their floor measured in the
+// same browser: a page that only puts a few rows on a canvas of that size at
+// every animation frame. Run by script/test after the tests.
 'use strict';
 
 const fs = require('node:fs');
@@ -23,9 +25,9 @@ function median(values) {
 
 // CPU seconds and times run on a processor (each wake-up is one) of every
 // thread of every renderer process under the browser's, from each thread's
-// schedstat, to the nanosecond.
+// schedstat, to the nanosecond; and each thread's by "process/thread".
 function rendererUsage(browserPid) {
-  const usage = { cpu: 0, runs: 0 };
+  const usage = { cpu: 0, runs: 0, threads: new Map() };
   for (const entry of fs.readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
     try {
@@ -36,6 +38,7 @@ function rendererUsage(browserPid) {
         const fields = fs.readFileSync(`/proc/${entry}/task/${thread}/schedstat`, 'utf8').split(' ');
         usage.cpu += Number(fields[0]) / 1e9;
         usage.runs += Number(fields[2]);
+        usage.threads.set(`${entry}/${thread}`, { cpu: Number(fields[0]) / 1e9, runs: Number(fields[2]) });
       }
     } catch (error) {
       // the process or thread went away meanwhile
@@ -227,9 +230,88 @@ async function main() {
     } finally {
       await idleBrowser.close();
     }
+    await measureWalks(server);
   } finally {
     await browser.close();
     server.close();
+  }
+}
+
+// The renderers' CPU and wake-ups over the stretch of `during`, thread by
+// thread: a renderer that ends meanwhile (a closed page's) counts for nothing.
+async function rendererStretch(browser, during) {
+  const pid = browser.process().pid;
+  const before = rendererUsage(pid);
+  const started = performance.now();
+  await during();
+  const seconds = (performance.now() - started) / 1000;
+  const usage = { seconds, cpu: 0, runs: 0 };
+  for (const [thread, after] of rendererUsage(pid).threads) {
+    const earlier = before.threads.get(thread) || { cpu: 0, runs: 0 };
+    usage.cpu += after.cpu - earlier.cpu;
+    usage.runs += after.runs - earlier.runs;
+  }
+  return usage;
+}
+
+const share = (usage) => `${(usage.cpu / usage.seconds * 100).toFixed(2)} % of a core, ` +
+  `${(usage.runs / usage.seconds).toFixed(1)} wake-ups a second`;
+
+// Paced walks at twice 640 x 480 (the whole-factors setting in a page that
+// holds 1280 x 960), each from its first frames to the last frame before the
+// replay question, which asks for none; then the floor in the same browser.
+async function measureWalks(server) {
+  const walks = 3;
+  const walkBrowser = await launch();
+  try {
+    const page = await walkBrowser.newPage();
+    await page.setViewport({ width: 1400, height: 1100 });
+    await page.goto(`${server.url}?whole-factors`);
+    await page.waitForFunction(() => window.mindNudge.stats.firstPictureAt > 0, { polling: 20 });
+    await sleep(4000);  // the title's pause, then the prompt
+    const size = await page.$eval('#screen', (screen) => `${screen.width} x ${screen.height}`);
+    const framesDrawn = async () => (await stats(page)).framesDrawn;
+    const total = { seconds: 0, cpu: 0, runs: 0 };
+    for (let walk = 0; walk < walks; walk++) {
+      await page.keyboard.type(walk === 0 ? 'd\n' : 'p\nd\n');
+      // The walk has begun once frames come one after another.
+      for (let last = await framesDrawn(); ;) {
+        await sleep(250);
+        const now = await framesDrawn();
+        if (now - last > 10) break;
+        last = now;
+      }
+      const usage = await rendererStretch(walkBrowser, async () => {
+        for (let last = await framesDrawn(); ;) {
+          await sleep(250);
+          const now = await framesDrawn();
+          if (now === last) return;
+          last = now;
+        }
+      });
+      console.log(`paced walk ${walk + 1} in a ${size} canvas: ${usage.seconds.toFixed(1)} s, ${share(usage)}`);
+      for (const key of Object.keys(total)) total[key] += usage[key];
+    }
+    console.log(`paced walks at 9,000 steps a second, ${size}: ${share(total)} over ${total.seconds.toFixed(1)} s`);
+    await page.close();
+    const floor = await walkBrowser.newPage();
+    await floor.setViewport({ width: 1400, height: 1100 });
+    await floor.setContent(`<body style="margin:0"><canvas width="1280" height="960"></canvas><script>
+      const context = document.querySelector('canvas').getContext('2d', { alpha: false });
+      const rows = new ImageData(1280, 8);
+      let frame = 0;
+      const draw = () => {
+        rows.data.fill(frame & 255);
+        context.putImageData(rows, 0, (frame++ * 8) % 960);
+        requestAnimationFrame(draw);
+      };
+      requestAnimationFrame(draw);
+    </script></body>`);
+    await sleep(1000);
+    const usage = await rendererStretch(walkBrowser, () => sleep(10000));
+    console.log(`the floor, 8 rows put on a 1280 x 960 canvas at every animation frame: ${share(usage)}`);
+  } finally {
+    await walkBrowser.close();
   }
 }
 

@@ -20,7 +20,7 @@ const site = process.env.MIND_NUDGE_WEB_DIR || path.join(root, 'build-web/site')
 const program = process.env.MIND_NUDGE_PROGRAM || path.join(root, 'build/mind-nudge');
 const replayPrompt = 'Would you like to (P)lay again, or (Q)uit? ';
 const header = 'version,local_time,kind,chosen,end,verdict,steps,walk_seconds,pace,source,session,' +
-               'session_length,session_game,start_tick,start_phase,seed_low,rereads';
+               'session_length,session_game,start_tick,start_phase,seed_low,rereads,seed,generator';
 
 let frames;
 let browser;
@@ -302,6 +302,40 @@ test('two games are kept through a reload, summed up, downloaded for the desktop
       fs.rmSync(downloads, { recursive: true, force: true });
     }
   });
+
+test('a session declared in the record panel: its games kept at their answers, drawn from seeds, ' +
+     'its progress beside the hint', async () => {
+  const server = await serve();
+  try {
+    const game = await openGame(browser, server.url, frames);
+    await reachPrompt(game);
+    await openPanel(game);
+    await game.page.$eval('#session-games', (input) => { input.value = '2'; });
+    await game.page.click('#session-declare');
+    assert.match(await game.page.$eval('#session-note', (note) => note.textContent),
+                 /^A session of 2 games is declared/);
+    const progress = () => game.page.$eval('#session-progress', (span) => span.textContent);
+    assert.equal(await progress(), ' \u00b7 Session: 0 of 2 played');
+    await game.page.click('#session-declare');  // one at a time
+    assert.match(await game.page.$eval('#session-note', (note) => note.textContent),
+                 /^A session is under way/);
+    await game.page.click('#record-close');
+    await playGame(game, 'u', 'p');
+    await poll('the progress', progress, (text) => text === ' \u00b7 Session: 1 of 2 played', 20000);
+    const stored = await game.page.evaluate(() => localStorage.getItem('mind-nudge.record'));
+    const lines = stored.trimEnd().split('\n');
+    assert.equal(lines[0], header);
+    assert.match(lines[1], /^3,[-0-9 :]+,session,,,,,,9000,seed,[-0-9a-zA-Z]+,2,,,,,,,chacha20-24$/);
+    const id = lines[1].split(',')[10];
+    assert.match(lines[2], new RegExp(`^3,[-0-9 :]+,game,up,-?200,(win|lose),\\d+,[.0-9]+,9000,seed,${id},2,1,,,\\d+,,[0-9a-f]{64},chacha20-24$`));
+    await playGame(game, 'd', 'q');
+    await poll('the progress', progress, (text) => text === '', 20000);
+    assert.deepEqual(game.errors, []);
+    await game.page.close();
+  } finally {
+    server.close();
+  }
+});
 
 for (const [refusal, said] of [['QuotaExceededError', 'its storage is full'],
                                ['SecurityError', 'it refuses the page its storage']]) {

@@ -80,5 +80,36 @@ TEST_F(PagePictureTest, ANewPaletteOrSizeRedrawsEveryRow) {
   EXPECT_EQ(page.rgba.size(), 640u * 480u * 4u);
 }
 
+// The canvas's picture: scaled whole at first and for a new view, then only
+// over what changed, in RGBA bytes; the same pixels as the window's scaling.
+TEST_F(PagePictureTest, TheScaledPictureChangesOnlyWhereThePictureDid) {
+  const Size view{1001, 701};
+  Rect area = scale_page_picture(page, update_page_picture(page, framebuffer()), view, Fit::fill);
+  EXPECT_EQ(area, (Rect{0, 0, 934, 700}));
+  EXPECT_EQ(page.layout.target, (Rect{33, 0, 934, 700}));
+  ASSERT_EQ(page.scaled.size(), 934u * 700u);
+
+  framebuffer().set(300, 9, 15);
+  framebuffer().mark_changed();
+  area = scale_page_picture(page, update_page_picture(page, framebuffer()), view, Fit::fill);
+  EXPECT_GT(area.width, 0);
+  EXPECT_LT(area.width, 40);
+  EXPECT_LT(area.height, 40);
+  // The pixel's middle: white, as red, green, blue and alpha bytes in memory.
+  const int x = (300 * 934 + 467) / 320;
+  const int y = (9 * 700 + 350) / 200;
+  EXPECT_EQ(page.scaled[static_cast<size_t>(y) * 934 + x], 0xFFFFFFFFu);
+  EXPECT_EQ(page.scaled[0], 0xFF000000u);
+
+  // Nothing new: nothing to put on the canvas.
+  area = scale_page_picture(page, update_page_picture(page, framebuffer()), view, Fit::fill);
+  EXPECT_EQ(area.width * area.height, 0);
+  // A new view, or whole factors asked for: everything again.
+  area = scale_page_picture(page, update_page_picture(page, framebuffer()), {1400, 1000},
+                            Fit::whole_factors);
+  EXPECT_EQ(area, (Rect{0, 0, 1280, 960}));
+  EXPECT_EQ(page.layout.filter, Filter::sharp_bilinear);  // 320 x 200 at 4 x 4.8
+}
+
 }  // namespace
 }  // namespace platform::web

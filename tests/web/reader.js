@@ -1,5 +1,6 @@
-// Injected into the page by the tests: reads the canvas back as the program's
-// picture, its text cells, and compares it with a headless frame.
+// Injected into the page by the tests: reads the program's picture back (what
+// the canvas was last drawn from) and its text cells, compares it with a
+// headless frame, and compares the canvas itself with the frame scaled.
 'use strict';
 
 window.testReader = (() => {
@@ -11,21 +12,14 @@ window.testReader = (() => {
     return bytes;
   }
 
-  // The canvas at the program's own size, read at each prescaled pixel's corner.
+  // The picture at the program's own size, as the page scaled it onto the
+  // canvas at its last frame.
   function picture() {
-    const screen = document.getElementById('screen');
-    const scaleX = Number(screen.dataset.scaleX);
-    const scaleY = Number(screen.dataset.scaleY);
-    const width = screen.width / scaleX;
-    const height = screen.height / scaleY;
-    const data = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+    const shown = window.mindNudge.picture();
+    if (!shown) return { width: 0, height: 0, rgb: new Uint8Array(0) };
+    const { width, height, rgba } = shown;
     const rgb = new Uint8Array(width * height * 3);
-    for (let y = 0; y < height; y++) {
-      for (let x = 0; x < width; x++) {
-        const from = (y * scaleY * screen.width + x * scaleX) * 4;
-        rgb.set(data.subarray(from, from + 3), (y * width + x) * 3);
-      }
-    }
+    for (let i = 0; i < width * height; i++) rgb.set(rgba.subarray(i * 4, i * 4 + 3), i * 3);
     return { width, height, rgb };
   }
 
@@ -67,6 +61,24 @@ window.testReader = (() => {
       for (let column = 1; column <= shown.width / 8; column++)
         text += cellCharacter(shown, row, column, height);
       return text.replace(/ +$/, '');
+    },
+    // Null when the canvas holds `hex`'s pixels (the frame scaled to the
+    // canvas's size), or where it differs.
+    canvasDifferences(width, height, hex) {
+      const screen = document.getElementById('screen');
+      if (screen.width !== width || screen.height !== height)
+        return `the canvas is ${screen.width}x${screen.height}, not ${width}x${height}`;
+      const data = screen.getContext('2d').getImageData(0, 0, width, height).data;
+      const expected = bytesOfHex(hex);
+      let count = 0;
+      let first = null;
+      for (let i = 0; i < width * height; i++) {
+        if (data[i * 4] === expected[i * 3] && data[i * 4 + 1] === expected[i * 3 + 1] &&
+            data[i * 4 + 2] === expected[i * 3 + 2]) continue;
+        count += 1;
+        first = first || `(${i % width}, ${Math.floor(i / width)}) is ${data.subarray(i * 4, i * 4 + 3)}`;
+      }
+      return count === 0 ? null : `${count} pixels differ, first ${first}`;
     },
     // Null when the canvas shows the frame's pixels, outside the boxes
     // [x0, x1, y0, y1] (inclusive) left out; otherwise where it differs.

@@ -17,10 +17,13 @@ const frameDump = process.env.MIND_NUDGE_FRAME_DUMP || path.join(root, 'build/we
 const chromium = process.env.MIND_NUDGE_CHROMIUM || '/usr/bin/chromium';
 const reader = fs.readFileSync(path.join(__dirname, 'reader.js'), 'utf8');
 
-// The headless frames by name ({width, height, hex}) and the glyph tables.
-function headlessFrames() {
+// The headless frames by name ({width, height, hex}) and the glyph tables;
+// with `scaled` ([width, height]) each frame scaled to that size too, as
+// "NAME@WIDTHxHEIGHT".
+function headlessFrames(scaled = null) {
   const frames = {};
-  const output = execFileSync(frameDump, { maxBuffer: 64 << 20, encoding: 'latin1' });
+  const options = scaled ? [`--scaled=${scaled[0]}x${scaled[1]}`] : [];
+  const output = execFileSync(frameDump, options, { maxBuffer: 256 << 20, encoding: 'latin1' });
   for (const line of output.split('\n')) {
     const fields = line.split(' ');
     if (fields.length === 4) frames[fields[0]] = { width: +fields[1], height: +fields[2], hex: fields[3] };
@@ -100,6 +103,9 @@ async function openGame(browser, url, frames, prepare = async () => {}) {
     text: (row) => page.evaluate((r) => window.testReader.rowText(r), row),
     size: () => page.evaluate(() => window.testReader.size()),
     stats: () => page.evaluate(() => window.mindNudge.stats),
+    // Null when the canvas holds `frame` ({width, height, hex}) pixel for pixel.
+    canvasDifferences: (frame) => page.evaluate(
+      (w, h, hex) => window.testReader.canvasDifferences(w, h, hex), frame.width, frame.height, frame.hex),
     differences: (name, leftOut = []) => {
       const frame = frames[name];
       return page.evaluate((w, h, hex, boxes) => window.testReader.differences(w, h, hex, boxes),

@@ -51,15 +51,17 @@ const canvasLayout = (game) => game.page.evaluate(() => {
   return {
     left: box.left, top: box.top, width: box.width, height: box.height,
     pageWidth: innerWidth, pageHeight: innerHeight, stageWidth: stage.clientWidth, stageHeight: stage.clientHeight,
-    prescale: `${screen.dataset.scaleX}x${screen.dataset.scaleY}`,
-    smooth: screen.classList.contains('smooth'),
+    pixels: [screen.width, screen.height],
+    scaling: screen.dataset.scaling,
   };
 });
 
-// The canvas fills the stage's width or height at 4:3, centred, inside it.
+// The canvas fills the stage's width or height at 4:3, centred, inside it
+// (the width a multiple of 4 pixels' worth short of it at most, as the
+// window lays it out).
 function fillsStage(shown) {
-  const fitsWidth = Math.abs(shown.width - shown.stageWidth) < 1;
-  const fitsHeight = Math.abs(shown.height - shown.stageHeight) < 1;
+  const fitsWidth = Math.abs(shown.width - shown.stageWidth) < 2;
+  const fitsHeight = Math.abs(shown.height - shown.stageHeight) < 2;
   return (fitsWidth || fitsHeight) && shown.width <= shown.stageWidth + 0.5 &&
          shown.height <= shown.stageHeight + 0.5 && Math.abs(shown.width * 3 - shown.height * 4) < 4;
 }
@@ -239,7 +241,7 @@ for (const delay of [0, 25, 50]) {
     }));
 }
 
-test('the picture fills the page at 4:3 at every size, crisp where the factor is whole', () =>
+test('the picture fills the page at 4:3 at every size in its own pixels, crisp where the factor is whole', () =>
   withGame(async () => {}, async (game) => {
     await game.waitForFrame('title');
     await game.press('Shift');
@@ -248,21 +250,21 @@ test('the picture fills the page at 4:3 at every size, crisp where the factor is
     await game.page.setViewport({ width: 1400, height: 1000 });
     const hint = await game.page.$eval('#hint', (element) => element.offsetHeight);
     const sizes = [
-      { width: 1366, height: 768, smooth: true },
-      { width: 1001, height: 701, smooth: true },
-      { width: 500, height: 400, smooth: true },
+      { width: 1366, height: 768, scaling: 'sharp bilinear' },
+      { width: 1001, height: 701, scaling: 'sharp bilinear' },
+      { width: 500, height: 400, scaling: 'sharp bilinear' },
       // Twice 640 x 480, drawn crisp.
-      { width: 1400, height: 960 + hint, smooth: false, shown: [1280, 960] },
+      { width: 1400, height: 960 + hint, scaling: 'nearest', shown: [1280, 960] },
     ];
     for (const size of sizes) {
       await game.page.setViewport({ width: size.width, height: size.height });
       const shown = await poll(`the layout at ${size.width} x ${size.height}`, () => canvasLayout(game),
                                (seen) => seen.pageWidth === size.width && seen.pageHeight === size.height &&
                                          fillsStage(seen), 5000);
-      assert.equal(shown.smooth, size.smooth, JSON.stringify(shown));
-      if (size.shown) {
-        assert.deepEqual([shown.width, shown.height, shown.prescale], [...size.shown, '1x1']);
-      }
+      assert.equal(shown.scaling, size.scaling, JSON.stringify(shown));
+      // The canvas's own pixels are the ones shown: the browser scales nothing.
+      assert.deepEqual(shown.pixels, [Math.round(shown.width), Math.round(shown.height)]);
+      if (size.shown) assert.deepEqual([shown.width, shown.height], size.shown);
       await game.waitForFrame('instructions');  // redrawn at the new size
     }
   }));
@@ -274,10 +276,10 @@ test('the whole-factors setting, asked for in the address, keeps whole factors',
     await game.waitForFrame('instructions');
     assert.equal(await game.page.$eval('#whole', (box) => box.checked), true);
     const whole = await canvasLayout(game);
-    assert.deepEqual([whole.width, whole.height, whole.smooth], [640, 480, false]);
+    assert.deepEqual([whole.width, whole.height, whole.scaling], [640, 480, 'nearest']);
     await game.page.click('#whole');
     const filled = await poll('the picture to fill', () => canvasLayout(game), fillsStage, 5000);
-    assert.ok(filled.width > 640 && filled.smooth, JSON.stringify(filled));
+    assert.ok(filled.width > 640 && filled.scaling === 'sharp bilinear', JSON.stringify(filled));
     assert.equal(await game.page.evaluate(() => document.activeElement.id), 'screen');
   }, '?whole-factors'));
 

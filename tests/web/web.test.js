@@ -7,7 +7,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const support = require('./support.js');
 
-const { headlessFrames, serve, launch, poll, sleep, block, walkParts } = support;
+const { headlessFrames, serve, launch, sleep, poll, block, walkParts } = support;
 
 const instructions =
   ' A line will be moving up and down. Your goal is to will the line to go to the   top or ' +
@@ -288,12 +288,12 @@ test('the mute button silences the bell, says so for a moment, types nothing, an
     });
   }));
 
-// The canvas's shown size, its pixel size over the picture's and its scaling.
+// The canvas's shown size, its own pixels and how the picture was scaled into them.
 const shownScale = (game) => game.page.$eval('#screen', (screen) => ({
   width: screen.style.width,
   height: screen.style.height,
-  prescale: `${screen.dataset.scaleX}x${screen.dataset.scaleY}`,
-  smooth: screen.classList.contains('smooth'),
+  pixels: `${screen.width}x${screen.height}`,
+  scaling: screen.dataset.scaling,
 }));
 
 // Waits for the page to lay the canvas out for a new size (its resize event).
@@ -308,24 +308,56 @@ test('with the whole-factors setting the picture is shown at the largest whole f
     await game.page.click('#whole');
     await game.page.setViewport({ width: 1400, height: 1100 });
     await laidOut(game, 960);
-    // Mode 7 at 1280 x 960: 4 x 4.8, so a 4 x 4 prescale and one bilinear step.
+    // Mode 7 at 1280 x 960: 4 x 4.8, so a 4 x 4 prescale and one linear step.
     assert.deepEqual(await shownScale(game),
-                     { width: '1280px', height: '960px', prescale: '4x4', smooth: true });
+                     { width: '1280px', height: '960px', pixels: '1280x960', scaling: 'sharp bilinear' });
     await game.waitForFrame('title');  // the picture is redrawn at the new size
     await game.type('a');  // ends the hold
     await game.waitForFrame('instructions');
     // Mode 12 at twice its size: crisp.
     assert.deepEqual(await shownScale(game),
-                     { width: '1280px', height: '960px', prescale: '1x1', smooth: false });
+                     { width: '1280px', height: '960px', pixels: '1280x960', scaling: 'nearest' });
     // Too small for 640 x 480: the largest 4:3 that fits, below the hint's line.
     await game.page.setViewport({ width: 500, height: 400 });
     await game.page.waitForFunction(
       () => parseFloat(document.getElementById('screen').style.height) < 400, { polling: 20 });
     const small = await shownScale(game);
-    assert.ok(small.smooth, JSON.stringify(small));
+    assert.equal(small.scaling, 'sharp bilinear', JSON.stringify(small));
     assert.ok(Math.abs(parseFloat(small.width) / parseFloat(small.height) - 4 / 3) < 0.01);
     await game.waitForFrame('instructions');
   }));
+
+// The canvas has the picture's own device pixels, scaled by the same code as
+// the window's and Windows': the title and the instructions at a size between
+// whole factors (the default 800 x 600 page) and at twice 640 x 480 (the
+// whole-factors setting in a larger page).
+test('the canvas holds the picture scaled exactly as the window scales it', async () => {
+  for (const [viewport, scaling] of [[null, 'sharp bilinear'], [{ width: 1400, height: 1100 }, 'nearest']]) {
+    await withGame(async (game) => {
+      await game.waitForFrame('title');
+      await game.press('Pause');  // held: the title stays for as long as the checks take
+      if (viewport) {
+        await game.page.click('#whole');
+        await game.page.setViewport(viewport);
+      }
+      const minimum = viewport ? 1280 : 600;
+      const shown = await poll('the canvas laid out', () => shownScale(game),
+                               (seen) => parseFloat(seen.width) >= minimum, 5000);
+      const size = shown.pixels.split('x').map(Number);
+      const scaled = headlessFrames(size);
+      for (const name of ['title', 'instructions']) {
+        if (name === 'instructions') {
+          await game.type('a');  // ends the hold
+          await game.waitForFrame('instructions');
+        }
+        const frame = scaled[`${name}@${size[0]}x${size[1]}`];
+        await poll(`the canvas to hold the ${name} at ${shown.pixels}`, () => game.canvasDifferences(frame),
+                   (found) => found === null, 5000);
+      }
+      assert.equal((await shownScale(game)).scaling, scaling);
+    });
+  }
+});
 
 test('Alt+Enter toggles full screen and never reaches the game', () =>
   withGame(async (game) => {

@@ -1,5 +1,5 @@
 // The program as the Debian package holds it, unpacked, in a real window: it
-// starts and shows its title. desktop/package_test.sh runs this with the
+// starts and shows its title. tests/desktop/package_test.sh runs this with the
 // unpacked program's path in MIND_NUDGE_PACKAGED_PROGRAM.
 
 #include <gtest/gtest.h>

@@ -4,11 +4,15 @@
 // before the first game.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
+#include "game/walk_outcome.h"
 #include "services/record/record_format.h"
+#include "services/record/record_tally.h"
+#include "services/record/summary.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/window/game_screens.h"
 #include "tests/window/program_run.h"
@@ -85,8 +89,8 @@ TEST(RecordWindow, ADeclaredSessionIsInTheRecordAndTheTitle) {
   ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
   const std::string declared = file_text(record);
   ASSERT_TRUE(declared.starts_with(header)) << declared;
-  EXPECT_NE(declared.find(",session,,,,,,0,clock,"), std::string::npos) << declared;
-  EXPECT_TRUE(declared.ends_with(",2,,,,,\n")) << declared;
+  EXPECT_NE(declared.find(",session,,,,,,0,seed,"), std::string::npos) << declared;
+  EXPECT_TRUE(declared.ends_with(",2,,,,,,,chacha20-24\n")) << declared;
 
   session.type("u\n");
   ASSERT_TRUE(session.wait_for_picture(mode_12, 60000ms, shows_replay_question))
@@ -108,6 +112,64 @@ TEST(RecordWindow, ADeclaredSessionIsInTheRecordAndTheTitle) {
   EXPECT_EQ(played.game.session_id, declaration.declaration.session_id);
   EXPECT_EQ(played.game.session_length, 2);
   EXPECT_EQ(played.game.session_game, 1);
+}
+
+// A declared game is kept at its answer: Ctrl+Break, a closed window or a
+// kill while its line moves leave it in the record as its seed ends it, and
+// the summary counts it in the result.
+TEST(RecordWindow, ADeclaredGameStoppedDuringItsWalkIsCounted) {
+  struct Case {
+    const char* what;
+    void (*stop)(WindowSession& session);
+  };
+  const Case cases[] = {
+      {"Ctrl+Break",
+       [](WindowSession& session) {
+         session.press(XK_Pause, {XK_Control_L});
+         EXPECT_TRUE(session.answer_key_wait(10000ms).has_value());
+       }},
+      {"the window closed",
+       [](WindowSession& session) {
+         session.request_close();
+         EXPECT_TRUE(session.wait_exit(10000ms).has_value());
+       }},
+      {"a kill",
+       [](WindowSession& session) {
+         session.program().send_signal(SIGKILL);
+         EXPECT_TRUE(session.wait_exit(10000ms).has_value());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const test_support::TemporaryDirectory temporary("record_window");
+    const std::string record = temporary.path() + "/games.csv";
+    ProgramSetup setup;
+    // Some 40,000 steps at 200 a second: the walk is sure to be under way.
+    setup.arguments = {"--pace=200", "--session=3", "--record=" + record};
+    WindowSession session(setup);
+    ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
+    session.type("d\n");
+    ASSERT_TRUE(session.wait_for_picture(mode_12, 20000ms, [](const ModePicture& picture) {
+      return row_text(picture, 13).starts_with("Currently more: ");
+    })) << session.screen_text(mode_12);
+    c.stop(session);
+
+    const record::RecordRead read = record::read_record(record);
+    ASSERT_EQ(read.games.size(), 1u) << file_text(record);
+    const record::GameLine& game = read.games[0];
+    EXPECT_EQ(game.chosen, record::Direction::down);
+    EXPECT_EQ(game.session_game, 1);
+    EXPECT_EQ(game.source, record::RandomSource::seeded);
+    const game::WalkOutcome outcome = game::seeded_walk_outcome(game.seed);
+    EXPECT_EQ(game.end, outcome.end);
+    EXPECT_EQ(game.steps, outcome.steps);
+    const std::string summary = record::summary_text(record::tally_record(record), record);
+    EXPECT_NE(summary.find(std::string("In your declared sessions you won ") +
+                           (game.won ? "1" : "0") + " of 1;"),
+              std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("with 2 games unplayed"), std::string::npos) << summary;
+  }
 }
 
 // Where no display opens, no game can be played: no session is declared.

@@ -57,7 +57,10 @@ TEST(ReplayWindow, APacedGameRecordedThenVerified) {
   setup.arguments = {"--verify", "--record=" + record};
   ProgramRun verify(setup);
   EXPECT_EQ(verify.wait_exit(60000ms), 0);
-  EXPECT_EQ(verify.output(), "1 game checked, it follows; 0 unverifiable.\n");
+  // The real clock's start tick matches the line's time too.
+  EXPECT_EQ(verify.output(),
+            "1 game checked, it follows; 0 unverifiable.\n"
+            "The line is what its walk gives; this does not show that the game was played.\n");
 }
 
 TEST(ReplayWindow, AReplayEndsAsRecorded) {

@@ -78,6 +78,17 @@ TEST(WineWindow, PipedAnswersPlayOneGameAndTheirEndIsReported) {
       << session.program().output();
 }
 
+// The session's declaration is a locked, flushed write before the first
+// screen: the window is drawn before the program has a picture, and must
+// show black, not fail.
+TEST(WineWindow, ADeclaredSessionPlaysItsFirstGameFromPipedAnswers) {
+  ProgramSetup setup = with_streams(Stream::pipe, Stream::pipe, "d\nq\n");
+  setup.arguments = {"--session=3"};
+  WindowSession session(under_wine(setup));
+  EXPECT_EQ(session.wait_exit(wine_start), 0) << session.program().output();
+  EXPECT_EQ(session.program().output(), "");
+}
+
 TEST(WineWindow, ClosingTheWindowEndsWithZero) {
   WindowSession session(under_wine());
   ASSERT_TRUE(session.wait_for_picture(mode_7, wine_start, shows_title));

@@ -20,11 +20,6 @@
   wholeFactors.checked = new URLSearchParams(location.search).has('whole-factors') ||
                          storage.setting('wholeFactors', false);
   const context = screen.getContext('2d', { alpha: false });
-  // The picture at its own size; the screen shows it scaled.
-  const picture = document.createElement('canvas');
-  const pictureContext = picture.getContext('2d', { alpha: false });
-  picture.width = 640;
-  picture.height = 480;
 
   // What the tests and the measurements read.
   const stats = {
@@ -39,69 +34,63 @@
     exitCode: null,
     problem: null,    // why the program could not start
   };
-  window.mindNudge = { stats, start, key: deliverKey, keyDown, pad: padInput, newInstance };
+  window.mindNudge = { stats, start, key: deliverKey, keyDown, pad: padInput, declareSession, session, picture,
+                       newInstance };
 
   let program = null;  // the running instance of the module
   let framePending = false;
-  let scaleX = 1;
-  let scaleY = 1;
+  let lastFrame = 0;   // where the program's last frame description is, in its memory
 
   // --- The picture ---
 
-  // The largest 4:3 size that fits (device pixels), or with the whole-factors
-  // setting the largest whole factor of 640 x 480 that fits (scaled down when
-  // none does). Whole factors of the picture are drawn crisp by the browser;
-  // others get a whole-factor prescale here and one bilinear step in the browser.
-  function layout() {
-    const ratio = window.devicePixelRatio || 1;
-    const width = stage.clientWidth * ratio;
-    const height = stage.clientHeight * ratio;
-    const fit = Math.min(width / 640, height / 480);
-    const whole = Math.floor(fit);
-    const factor = wholeFactors.checked && whole >= 1 ? whole : fit;
-    const shownWidth = Math.max(1, Math.floor(640 * factor));
-    const shownHeight = Math.max(1, Math.floor(480 * factor));
-    const exactX = shownWidth / picture.width;
-    const exactY = shownHeight / picture.height;
-    const crisp = Number.isInteger(exactX) && Number.isInteger(exactY);
-    scaleX = crisp ? 1 : Math.max(1, Math.floor(exactX));
-    scaleY = crisp ? 1 : Math.max(1, Math.floor(exactY));
-    screen.width = picture.width * scaleX;
-    screen.height = picture.height * scaleY;
-    screen.dataset.scaleX = scaleX;
-    screen.dataset.scaleY = scaleY;
-    screen.classList.toggle('smooth', !crisp);
-    screen.style.width = `${shownWidth / ratio}px`;
-    screen.style.height = `${shownHeight / ratio}px`;
-    copyRows(0, picture.height);
-  }
-
-  function copyRows(first, count) {
-    context.imageSmoothingEnabled = false;
-    context.drawImage(picture, 0, first, picture.width, count,
-                      0, first * scaleY, picture.width * scaleX, count * scaleY);
-  }
-
+  // The program lays the picture out in the stage's device pixels as the
+  // window does (filling it at 4:3, or by whole factors with the setting)
+  // and scales it there itself, only where it changed: the canvas has the
+  // picture's own device pixels and takes them as they are.
   function drawFrame(instance) {
     framePending = false;
-    if (instance !== program) return;
-    const info = instance._mn_present() >> 2;
-    const [pixels, width, height, first, count] = instance.HEAP32.subarray(info, info + 5);
-    if (count === 0) return;
-    if (picture.width !== width || picture.height !== height) {
-      picture.width = width;
-      picture.height = height;
-      layout();
+    if (instance !== program || !instance.mnRunning) return;  // gone, or not started yet
+    const ratio = window.devicePixelRatio || 1;
+    lastFrame = instance._mn_present(Math.floor(stage.clientWidth * ratio),
+                                     Math.floor(stage.clientHeight * ratio),
+                                     wholeFactors.checked ? 1 : 0) >> 2;
+    const [pixels, width, height, x, y, changedWidth, changedHeight, nearest] =
+      instance.HEAP32.subarray(lastFrame, lastFrame + 8);
+    if (screen.width !== width || screen.height !== height) {
+      screen.width = width;
+      screen.height = height;
     }
-    const bytes = new Uint8ClampedArray(instance.HEAPU8.buffer, pixels + first * width * 4,
-                                        count * width * 4);
-    pictureContext.putImageData(new ImageData(bytes, width, count), 0, first);
-    copyRows(first, count);
+    screen.style.width = `${width / ratio}px`;
+    screen.style.height = `${height / ratio}px`;
+    screen.dataset.scaling = nearest ? 'nearest' : 'sharp bilinear';
+    if (changedWidth === 0 || changedHeight === 0) return;
+    const bytes = new Uint8ClampedArray(instance.HEAPU8.buffer, pixels, width * height * 4);
+    context.putImageData(new ImageData(bytes, width, height), 0, 0, x, y, changedWidth, changedHeight);
     window.mindNudgeSpoken.pictureChanged(instance);
     stats.framesDrawn += 1;
     if (stats.framesDrawn === stats.keyFramesDrawn + 1) stats.keyToPixelMs = performance.now() - stats.keyAt;
-    if (!stats.firstPictureAt && bytes.some((value, i) => i % 4 !== 3 && value !== 0))
+    if (!stats.firstPictureAt &&
+        bytes.subarray(y * width * 4, (y + changedHeight) * width * 4).some((value, i) => i % 4 !== 3 && value !== 0))
       stats.firstPictureAt = performance.now();
+  }
+
+  function askFrame(instance) {
+    if (framePending) return;
+    framePending = true;
+    requestAnimationFrame(() => drawFrame(instance));
+  }
+
+  // The stage changed size, or the setting: the picture is laid out again.
+  function layout() {
+    if (program) askFrame(program);
+  }
+
+  // The picture at its own size, RGBA, as the last frame scaled it (what the
+  // tests read back); null before the first frame.
+  function picture() {
+    if (!program || !lastFrame) return null;
+    const [pixels, width, height] = program.HEAP32.subarray(lastFrame + 8, lastFrame + 11);
+    return { width, height, rgba: program.HEAPU8.slice(pixels, pixels + width * height * 4) };
   }
 
   // --- The keys ---
@@ -239,17 +228,31 @@
     });
   }
 
+  // Declares a session of `games` for the running game (session_panel.js):
+  // false when it has ended, has not started yet or a session is under way.
+  function declareSession(games) {
+    return program !== null && program.mnReady === true && ended.hidden &&
+           program._mn_declare_session(games) === 1;
+  }
+
+  // The running game's session, { played, length }, or null without one.
+  function session() {
+    if (program === null || program.mnReady !== true || !ended.hidden) return null;
+    const length = program._mn_session_length();
+    return length > 0 ? { played: program._mn_session_played(), length } : null;
+  }
+
   function start() {
     ended.hidden = true;
     stats.starts += 1;
     stats.exitCode = null;
     let line = [];
     const instance = {
+      mnRunning: false,  // the program runs: its calls may be made
       mnRequestFrame() {
-        if (framePending) return;
-        framePending = true;
-        stats.framesAsked += 1;
-        requestAnimationFrame(() => drawFrame(instance));
+        instance.mnRunning = true;
+        if (!framePending) stats.framesAsked += 1;
+        askFrame(instance);
       },
       mnBell: bell,
       onAbort(what) {
@@ -264,6 +267,7 @@
         line = [];
       },
       mnEnded(code) {
+        instance.mnRunning = true;
         stats.exitCode = code;
         ended.querySelector('p').textContent = 'Mind-Nudge has ended.';
         drawFrame(instance);
@@ -273,7 +277,12 @@
     };
     program = instance;
     framePending = false;
-    newInstance(instance).then(tellMute)
+    lastFrame = 0;
+    newInstance(instance)
+      .then(() => {
+        instance.mnReady = true;
+        tellMute(instance);
+      })
       .catch((error) => showProblem(`Mind-Nudge could not start: ${error.message || error}.`));
     screen.focus();
   }
@@ -300,7 +309,6 @@
   muteButton.addEventListener('click', toggleMute);
   showMute();
   document.addEventListener('fullscreenchange', layout);
-  layout();
   start();
   // Settled once this visit holds its program (or could not load it).
   window.mindNudge.programLoaded = (wasmIsAFile ? compiled : Promise.resolve()).catch(() => {});

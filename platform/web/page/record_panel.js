@@ -24,7 +24,7 @@
   // Its own Close: on a phone the panel covers the hint's Record button.
   panel.innerHTML = `<h2>Your record <button id="record-close" type="button">Close</button></h2>
 <pre id="record-summary">The record is being read.</pre>
-<canvas id="record-chart" width="320" height="200" aria-label="Wins minus half the games, against games played"></canvas>
+<canvas id="record-chart" width="320" height="200" aria-label="Wins above or below half, against games played"></canvas>
 <p><button id="record-download" type="button">Download the record</button>
 <label class="button">Load a record<input id="record-load" type="file" accept=".csv,text/csv,text/plain"></label></p>
 <p id="record-note" role="status"></p>`;
@@ -83,8 +83,9 @@
 
   const margin = { left: 34, right: 8, top: 8, bottom: 22 };
 
-  // The path of wins minus games / 2 over the band where 95% of guessers'
-  // paths are at each game, as --chart draws it; every figure is the
+  // The path of wins above or below half over the band where at least 95%
+  // of guessers' paths are at each game, as --chart draws it (the result's
+  // games, or without a result the practice played last); every figure is the
   // program's, shifted by half the games to show the deviation from chance.
   function drawChart(points) {
     const ratio = window.devicePixelRatio || 1;
@@ -134,7 +135,7 @@
     context.textAlign = 'center';
     const games = `${last.games} ${last.games === 1 ? 'game' : 'games'}`;
     // Narrowed to fit the canvas where it is longer.
-    context.fillText(`${games}: wins - games/2 in red, 95% band at each game in blue`,
+    context.fillText(`${games}: wins above or below half in red, band of 95% or more of guessers in blue`,
                      width / 2, height - 6, width - 8);
   }
 

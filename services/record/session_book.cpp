@@ -1,0 +1,106 @@
+#include "services/record/session_book.h"
+
+namespace record {
+namespace {
+
+constexpr size_t first_slots = 64;
+
+uint64_t mixed(uint64_t value) {
+  value ^= value >> 33;
+  value *= 0xff51afd7ed558ccdULL;
+  value ^= value >> 33;
+  value *= 0xc4ceb9fe1a85ec53ULL;
+  return value ^ (value >> 33);
+}
+
+bool place_played(const OpenSession& session, int place) {
+  const auto at = static_cast<size_t>(place - 1);
+  return (session.places[at / 64] >> (at % 64) & 1) != 0;
+}
+
+void play_place(OpenSession& session, int place) {
+  const auto at = static_cast<size_t>(place - 1);
+  session.places[at / 64] |= uint64_t{1} << (at % 64);
+}
+
+OpenSession new_session(const GameKind& kind, int declared) {
+  OpenSession session;
+  session.kind = kind;
+  session.declared = declared;
+  session.places.assign(static_cast<size_t>(declared + 63) / 64, 0);
+  return session;
+}
+
+}  // namespace
+
+size_t IdSet::slot_of(uint64_t id) const {
+  size_t slot = static_cast<size_t>(mixed(id)) & (slots_.size() - 1);
+  while (slots_[slot] != 0 && slots_[slot] != id) slot = (slot + 1) & (slots_.size() - 1);
+  return slot;
+}
+
+bool IdSet::contains(uint64_t id) const {
+  return !slots_.empty() && slots_[slot_of(id)] == id;
+}
+
+void IdSet::insert(uint64_t id) {
+  if (slots_.empty()) slots_.assign(first_slots, 0);
+  if (2 * (count_ + 1) > slots_.size()) {
+    std::vector<uint64_t> old = std::move(slots_);
+    slots_.assign(old.size() * 2, 0);
+    for (const uint64_t kept : old)
+      if (kept != 0) slots_[slot_of(kept)] = kept;
+  }
+  uint64_t& slot = slots_[slot_of(id)];
+  if (slot == 0) ++count_;
+  slot = id;
+}
+
+GameKind kind_of(const GameLine& game) {
+  return {game.pace, game.source};
+}
+
+uint64_t session_key(std::string_view id) {
+  // FNV-1a, then mixed; 0 marks an empty slot.
+  uint64_t hash = 0xcbf29ce484222325ULL;
+  for (const char c : id) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+  hash = mixed(hash);
+  return hash == 0 ? 1 : hash;
+}
+
+SessionFault take_declaration(SessionBook& book, const SessionDeclaration& declaration) {
+  const uint64_t key = session_key(declaration.session_id);
+  if (book.closed.contains(key)) return SessionFault::declared_again;
+  const GameKind kind{declaration.pace, declaration.source};
+  auto found = book.open.find(key);
+  const bool added = found == book.open.end();
+  if (added) found = book.open.emplace(key, new_session(kind, declaration.session_length)).first;
+  OpenSession& session = found->second;
+  if (!added && (session.has_declaration || !(session.kind == kind) ||
+                 session.declared != declaration.session_length))
+    return SessionFault::declared_again;
+  session.has_declaration = true;
+  return SessionFault::none;
+}
+
+SessionGame take_session_game(SessionBook& book, const GameLine& game, int64_t position) {
+  const uint64_t key = session_key(game.session_id);
+  if (book.closed.contains(key)) return {SessionFault::place_taken};
+  auto found = book.open.find(key);
+  if (found == book.open.end())
+    found = book.open.emplace(key, new_session(kind_of(game), game.session_length)).first;
+  OpenSession& session = found->second;
+  if (!(session.kind == kind_of(game)) || session.declared != game.session_length)
+    return {SessionFault::unlike_session};
+  if (place_played(session, game.session_game)) return {SessionFault::place_taken};
+  play_place(session, game.session_game);
+  ++session.played;
+  session.last_position = position;
+  if (session.played < session.declared) return {SessionFault::none, &session};
+  const bool had_declaration = session.has_declaration;
+  book.open.erase(found);
+  book.closed.insert(key);
+  return {SessionFault::none, nullptr, true, had_declaration};
+}
+
+}  // namespace record
