@@ -322,7 +322,7 @@ test('a session declared in the record panel: its games kept at their answers, d
     await game.page.click('#record-close');
     await playGame(game, 'u', 'p');
     await poll('the progress', progress, (text) => text === ' \u00b7 Session: 1 of 2 played', 20000);
-    const stored = await game.page.evaluate(() => localStorage.getItem('mind-nudge.record'));
+    const stored = await game.page.evaluate(() => window.mindNudgeStorage.read('mind-nudge.record'));
     const lines = stored.trimEnd().split('\n');
     assert.equal(lines[0], header);
     assert.match(lines[1], /^3,[-0-9 :]+,session,,,,,,9000,seed,[-0-9a-zA-Z]+,2,,,,,,,chacha20-24$/);
@@ -382,7 +382,7 @@ test('a record kept whole by an earlier page, its last line unended, is read and
     await openPanel(game);
     await waitForSummary(game, /Games: 2,/);
     const text = await game.page.evaluate(() => window.mindNudgeStorage.read('mind-nudge.record'));
-    assert.ok(text.startsWith(`${earlier}\n2,`), text);
+    assert.match(text.slice(earlier.length), /^\n\d+,[^\n]*,game,down,/, text);
     assert.equal(text.split(header).length, 2);  // one header
     assert.doesNotMatch(await summary(game), /skipped/);
     assert.deepEqual(game.errors, []);

@@ -302,7 +302,7 @@ test('the whole-factors setting and the on-screen keys are kept for the next vis
       assert.deepEqual(await settings(game), { whole: true, keys: true });
       await game.waitForFrame('instructions');
       const whole = await canvasLayout(game);
-      assert.deepEqual([whole.width, whole.height, whole.smooth], [640, 480, false]);
+      assert.deepEqual([whole.width, whole.height, whole.scaling], [640, 480, 'nearest']);
       await game.page.click('#whole');
       await game.page.click('#touch-toggle');
     }, desktop);

@@ -29,8 +29,10 @@ test.after(async () => {
   if (server) server.close();
 });
 
-// Runs `body` on a fresh page of the game; the page must raise no script error.
-const withGame = (body) => support.withGame(browser, server.url, frames, body);
+// Runs `body` on a fresh page of the game, in a browser context of its own
+// (no setting a test changes reaches another); the page must raise no
+// script error.
+const withGame = (body) => withOwnStorage((context) => support.withGame(context, server.url, frames, body));
 
 // From the title to the empty prompt, the title's pause cut short by Shift
 // (which types nothing).
