@@ -1,7 +1,7 @@
 // The on-screen keys, shown on a touch screen and, by the hint's button
-// (which the next visits keep), on any: the letters of the game's answers, Enter, Backspace, the hold,
-// Ctrl+Break, and a key that brings up the device's own keyboard (a hidden
-// text field). Every key reaches the program as the keyboard's key-down of
+// (which the next visits keep), on any: the letters of the game's answers,
+// Enter, Backspace, the hold, Ctrl+Break, and a key that brings up the
+// device's own keyboard (a hidden text field). Every key reaches the program as the keyboard's key-down of
 // the same key does, so the program's PC key table makes it the PC's key.
 'use strict';
 
