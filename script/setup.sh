@@ -16,8 +16,9 @@ test_packages=(clang clang-format libgtest-dev googletest libbenchmark-dev libxt
 package_packages=(dpkg-dev lintian)
 
 # Packages of the page's build (script/web) and its browser tests: Debian's
-# Emscripten, and Chromium for the tests, driven by puppeteer-core from npm.
-web_packages=(emscripten chromium)
+# Emscripten, Terser for its scripts, and Chromium for the tests, driven by
+# puppeteer-core from npm.
+web_packages=(emscripten chromium terser)
 
 # Packages of the Windows build (script/windows) and its tests under Wine:
 # the cross compiler, Wine, and zip for the download.

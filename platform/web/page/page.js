@@ -201,7 +201,7 @@
   // visit (each game's, the record panel's): a new build that takes over the
   // site meanwhile never mixes its files with this page's. The page in one
   // file has the wasm inside its script.
-  const wasmIsAFile = document.querySelector('script[src="mind-nudge.js"]') !== null;
+  const wasmIsAFile = document.querySelector('script[src="page.js"]') !== null;
   let compiled = null;
 
   function compile() {

@@ -1,19 +1,18 @@
 #!/usr/bin/env python3
 """Puts the page in one HTML file that opens from the disk: the styles and the
 scripts inline, the program's script (with its wasm inside) in place of
-mind-nudge.js, the icons as data: addresses, and no manifest or service
-worker, which a file cannot have.
+the served one, the icons as data: addresses, and no manifest or service
+worker, which a file cannot have (the page's offline part does nothing in
+a page from a file).
 
-usage: single_file.py SITE PROGRAM_SCRIPT OUTPUT"""
+usage: single_file.py SITE PROGRAM_SCRIPT PAGE_SCRIPTS OUTPUT
+(PAGE_SCRIPTS: the page's own scripts, which the site's page.js holds after
+the served program's script.)"""
 
 import base64
 import os
 import re
 import sys
-
-# The page's scripts that only a served page runs.
-served_only = {'offline.js'}
-
 
 def read(path, mode='r'):
     with open(path, mode, **({} if 'b' in mode else {'encoding': 'utf-8'})) as file:
@@ -26,10 +25,10 @@ def inline_script(text):
 
 
 def main(argv):
-    if len(argv) != 4:
+    if len(argv) != 5:
         sys.stderr.write(__doc__)
         return 2
-    site, program_script, output = argv[1:]
+    site, program_script, page_scripts, output = argv[1:]
     page = read(os.path.join(site, 'index.html'))
     page = re.sub(r'<link rel="manifest"[^>]*>\n?', '', page)
     page = re.sub(r'<link rel="stylesheet" href="([^"]+)">',
@@ -38,8 +37,10 @@ def main(argv):
 
     def take_script(match):
         name = match[1]
-        if name not in served_only:
-            scripts.append(read(program_script if name == 'mind-nudge.js' else os.path.join(site, name)))
+        if name == 'page.js':
+            scripts.extend([read(program_script), read(page_scripts)])
+        else:
+            scripts.append(read(os.path.join(site, name)))
         return ''
 
     # The deferred scripts run in their order once the document is read: inline, at its end.
