@@ -3,6 +3,9 @@
 # layer above its own, or a file that includes a header of one, fails it.
 #
 #   program   the process entries (the window's, the page's): anything
+#             but the server
+#   server    mind-nudge-server, the shared experiment: game, services,
+#             platform, fonts
 #   game      the game's own logic: services, platform
 #   services  the folders of services/, in their order below: platform, fonts
 #   backend   one machine behind the platform interface: platform, fonts
@@ -13,6 +16,7 @@
 # not checked: a test links the layers under what it tests.
 
 set(mn_layer_may_link_program "program;game;services;backend;platform;fonts")
+set(mn_layer_may_link_server "server;game;services;platform;fonts")
 set(mn_layer_may_link_game "game;services;platform;fonts")
 set(mn_layer_may_link_services "services;platform;fonts")
 set(mn_layer_may_link_backend "backend;platform;fonts")
@@ -26,6 +30,7 @@ set(mn_layer_may_link_fonts "fonts")
 # (the program takes the window's icon from desktop/).
 set(mn_folder_layers
     program=program
+    server=server
     game=game
     services=services
     platform=platform
@@ -41,7 +46,7 @@ set(mn_folder_layers
     desktop=desktop
     tests=tests
     bench=bench)
-foreach(layer program game services backend platform fonts)
+foreach(layer program server game services backend platform fonts)
   set(mn_layer_may_include_${layer} ${mn_layer_may_link_${layer}})
 endforeach()
 list(APPEND mn_layer_may_include_program desktop)

@@ -24,7 +24,11 @@ bottom. The game keeps a record of your games and shows how they stand
 against chance (mind-nudge --stats).
 .
 It plays in a window that scales to any size and in full screen, as
-exactly as the original did, with the PC's fonts.")
+exactly as the original did, with the PC's fonts.
+.
+mind-nudge-server, with its systemd unit, runs the shared experiment: it
+draws each game's walk and logs it before the player sees it, serves the
+game's page, and pools every player's games (mind-nudge --experiment=URL).")
 
 # The program moves to /usr/games, without the compiler's notes.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/debian_layout.cmake)

@@ -132,6 +132,18 @@ std::string declare_session(CommandLine& command_line, std::string_view value) {
   command_line.session_games = *games;
   return {};
 }
+// http:// or https://, a host, and no blank or control character.
+std::string set_experiment(CommandLine& command_line, std::string_view value) {
+  const size_t scheme = value.starts_with("http://")    ? 7
+                        : value.starts_with("https://") ? 8
+                                                        : std::string_view::npos;
+  const bool plain = std::none_of(value.begin(), value.end(),
+                                  [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+  if (scheme == std::string_view::npos || value.size() == scheme || value[scheme] == '/' || !plain)
+    return quoted(value) + " is not an http:// or https:// address";
+  command_line.experiment_url = value;
+  return {};
+}
 std::string choose_random_source(CommandLine& command_line, std::string_view value) {
   if (value == "clock") {
     command_line.random_source = clock_random::RandomSource::generator;
@@ -213,6 +225,12 @@ constexpr Option options[] = {
      .setting = "session",
      .apply = declare_session,
      .help = "declare the next N games (1 to 1000) one session: a result"},
+    {.name = "experiment",
+     .value_name = "URL",
+     .goes_with = {play},
+     .setting = "experiment",
+     .apply = set_experiment,
+     .help = "play the session's games in the shared experiment at URL (mind-nudge-server)"},
     {.name = "record",
      .value_name = "FILE",
      .goes_with = {play, stats, verify, replay},
@@ -356,6 +374,10 @@ CommandLineRead read_command_line(std::span<const char* const> arguments) {
   }
   read.error = combination_fault(given, read.command_line.action);
   const CommandLine& line = read.command_line;
+  if (read.error.empty() && !line.experiment_url.empty() && line.session_games == 0)
+    read.error =
+        "option --experiment goes with --session=N: the shared experiment's games are a "
+        "declared session's";
   if (read.error.empty() && line.session_games != 0 && line.random_given &&
       line.random_source == clock_random::RandomSource::generator)
     read.error =

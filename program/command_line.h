@@ -33,9 +33,10 @@ struct CommandLine {
   bool whole_factors = false;             // the picture grows by whole factors only
   int pace = clock_random::default_pace;  // steps of the walk a second; 0: unpaced
   RecordChoice record = RecordChoice::default_file;
-  std::string record_file;  // --record's file
-  std::string chart_file;   // --chart's file; empty when no chart is asked for
-  int session_games = 0;    // --session's declared games; 0 when none are declared
+  std::string record_file;     // --record's file
+  std::string chart_file;      // --chart's file; empty when no chart is asked for
+  int session_games = 0;       // --session's declared games; 0 when none are declared
+  std::string experiment_url;  // --experiment's server; empty when the games stay local
   // --random's source, for undeclared play (a session's games draw from seeds).
   clock_random::RandomSource random_source = clock_random::RandomSource::generator;
   bool random_given = false;  // --random was given

@@ -8,6 +8,7 @@
 #include "game/replay.h"
 #include "platform/platform.h"
 #include "program/checked_output.h"
+#include "program/experiment_keeper.h"
 #include "program/record_choice.h"
 #include "program/replay_command.h"
 #include "program/replay_title.h"
@@ -24,14 +25,19 @@ namespace {
 // Exit code of a refused command line.
 constexpr int usage_error = 2;
 
-// The games that --session declares; 0 when it declares none.
+// The games that --session declares; 0 when it declares none; and the shared
+// experiment they are played in, if any.
 int session_games = 0;
+std::string experiment;
 
 // The program thread: the session's declaration goes first, then the game.
 // Where no display opens, the start reports it and no game can be played, so
 // no session is declared.
 void run_program() {
-  if (session_games != 0 && platform::start_display()) record::declare_session(session_games);
+  if (session_games != 0 && platform::start_display()) {
+    record::declare_session(session_games);
+    if (!experiment.empty()) play_in_experiment(experiment, session_games);
+  }
   lifecycle::program_start(game::module());
 }
 
@@ -79,6 +85,7 @@ int run_command(std::span<const char* const> arguments, RunOnBackend run_on_back
   clock_random::set_random_source(read.command_line.random_source);
   choose_record(read.command_line);
   session_games = read.command_line.session_games;
+  experiment = read.command_line.experiment_url;
   return run_on_backend(read.command_line, run_program);
 }
 

@@ -2,14 +2,20 @@
 # Debian packages that are missing (through sudo when not root) and nothing
 # else, and knows the build's common settings.
 
-# Packages needed to build and play.
+# Packages needed to build and play; the server's libraries (its HTTP, JSON,
+# SQLite, PostgreSQL's client, SHA-256) and libcurl for the window's shared
+# experiment come with them.
 build_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libfreetype-dev
-  fonts-pc fonts-pc-extra libpng-dev libboost-math-dev libcairo2-dev)
+  fonts-pc fonts-pc-extra libpng-dev libboost-math-dev libcairo2-dev libboost-dev
+  nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev libcurl4-openssl-dev)
 # Packages needed only to test: the test and benchmark libraries, the format
 # checker, clang for the fuzzers, the X tools of the real-window tests, and
 # cairo with a font for the walk simulation's histogram.
+# The server's tests run a PostgreSQL cluster of their own (postgresql), and
+# its benchmark compares cpp-httplib with Boost.Beast.
 test_packages=(clang clang-format libgtest-dev googletest libbenchmark-dev libxtst-dev
-  xvfb xdotool x11-xkb-utils jwm desktop-file-utils man-db libcairo2-dev fonts-dejavu-core)
+  xvfb xdotool x11-xkb-utils jwm desktop-file-utils man-db libcairo2-dev fonts-dejavu-core
+  postgresql libcpp-httplib-dev)
 
 # Packages of the Debian package's build and check (script/package, and the
 # test that unpacks the package): dpkg-shlibdeps and lintian.
@@ -41,6 +47,15 @@ prepare_wine_prefix() {
     echo "Wine could not make its prefix in $WINEPREFIX" >&2
     return 1
   fi
+}
+
+# Keeps the prefix's Wine server up until the calling shell ends, so that the
+# many short test programs never start while it is going away (which fails
+# some of them at random on a busy machine). Debian's wineserver script asks
+# for no persistence of its own, hence the explicit -p.
+keep_wine_server_up() {
+  wineserver -p >/dev/null 2>&1 || true
+  trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 }
 
 # MIND_NUDGE_JOBS limits the parallel build and test jobs (default: every core).
@@ -90,4 +105,14 @@ configure_build() {
   else
     cmake -S . -B "$dir" -G Ninja "$@"
   fi
+}
+
+# The page's site as the server serves it (script/server, script/package),
+# once script/web has built it: build-web/site/. Prints the folder.
+page_site() {
+  if [ ! -f build-web/site/index.html ]; then
+    echo "no page in build-web/site/: script/web builds it" >&2
+    return 1
+  fi
+  echo "$PWD/build-web/site"
 }

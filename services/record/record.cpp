@@ -26,9 +26,17 @@ struct Session {
   bool warned = false;
   // The declared game whose walk is being shown, its line already kept.
   std::optional<GameLine> declared_game;
+  std::string title_note;  // after the tally in the title; empty for none
 };
 
 Session session;
+
+// The window's title now: the tally once a game is finished, and the note.
+void show_title() {
+  std::string title = session.tally.games == 0 ? "Mind-Nudge" : title_text(session.tally);
+  if (!session.title_note.empty()) title += " - " + session.title_note;
+  platform::set_title(title);
+}
 
 LocalTime local_time_now() {
   return platform::local_date_time();
@@ -171,6 +179,10 @@ void declared_game_kept(const GameLine& line) {
   session.declared_game = line;
 }
 
+void unshown_declared_game_kept() {
+  ++session.tally.session_played;
+}
+
 void walk_started() {
   session.walk_start = platform::steady_nanoseconds();
 }
@@ -178,7 +190,7 @@ void walk_started() {
 void game_finished(const GameLine& game) {
   ++session.tally.games;
   if (game.won) ++session.tally.wins;
-  platform::set_title(title_text(session.tally));
+  show_title();
   if (const std::optional<GameLine> declared = std::exchange(session.declared_game, {})) {
     if (declared->end != game.end || declared->steps != game.steps)
       std::fputs("mind-nudge: warning: the walk shown did not end as its line says\n", stderr);
@@ -204,6 +216,12 @@ std::string title_text(const SessionTally& tally) {
     return title + " - session: " + std::to_string(tally.session_played) + " of " + length +
            " played";
   return title + " - session of " + length + " complete, practice from now";
+}
+
+void set_title_note(std::string note) {
+  if (note == session.title_note) return;
+  session.title_note = std::move(note);
+  show_title();
 }
 
 void reset_session() {

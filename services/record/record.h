@@ -39,6 +39,10 @@ std::optional<GameLine> declared_game_line(Direction chosen);
 // warning at most when it cannot be): it takes its place in the session, and
 // the walk about to be shown is its walk.
 void declared_game_kept(const GameLine& line);
+// A declared game kept with keep_line whose walk was never shown (a shared
+// experiment's game whose answer came only after it was played as
+// practice): it takes its place in the session all the same.
+void unshown_declared_game_kept();
 // Appends a line to where this run's games go; a warning once when it cannot.
 void keep_line(const std::string& text);
 
@@ -62,6 +66,10 @@ const SessionTally& session_tally();
 // "Mind-Nudge - 3 of 5 won", and with a declared session
 // "Mind-Nudge - 3 of 5 won - session: 5 of 10 played".
 std::string title_text(const SessionTally& tally);
+
+// A note the window's title carries after the tally, such as "shared
+// experiment"; empty for none. The title shows it at once.
+void set_title_note(std::string note);
 
 // Forgets the run: no games, no session, no warning given, keeping off (tests).
 void reset_session();

@@ -78,8 +78,21 @@ for file in usr/share/applications/mind-nudge.desktop usr/share/man/man6/mind-nu
   usr/share/icons/hicolor/{32x32,48x48,64x64,128x128,256x256}/apps/mind-nudge.png; do
   [ -s "$root/$file" ] || fail "$file is missing or empty"
 done
-unexpected=$(cd "$root" && find . -type f | grep -Ev '^\./usr/(games|share)/' || true)
+unexpected=$(cd "$root" && find . -type f | grep -Ev '^\./usr/(games|share)/' |
+  grep -vxF ./usr/lib/systemd/system/mind-nudge-server.service || true)
 [ -z "$unexpected" ] || fail "files outside usr/games and usr/share: $unexpected"
+
+# The server, when the build has one: its manual page, its systemd unit
+# starting the packaged program, and the program itself.
+server=$root/usr/games/mind-nudge-server
+if [ -e "$build_dir/mind-nudge-server" ]; then
+  [ -x "$server" ] || fail "usr/games/mind-nudge-server is missing or not executable"
+  [ -s "$root/usr/share/man/man6/mind-nudge-server.6.gz" ] || fail "the server's manual page is missing"
+  unit=$root/usr/lib/systemd/system/mind-nudge-server.service
+  grep -qx 'ExecStart=/usr/games/mind-nudge-server --listen=127.0.0.1:8090 --behind-proxy' "$unit" ||
+    fail "the unit does not start the packaged server on 127.0.0.1"
+  [ "$("$server" --version)" = "mind-nudge-server $version" ] || fail "the unpacked server's version"
+fi
 
 if [ -x "$program" ]; then
   MIND_NUDGE_PACKAGED_PROGRAM=$program "$window_test" || fail "the unpacked program's title"

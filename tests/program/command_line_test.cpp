@@ -302,6 +302,34 @@ TEST(CommandLine, SessionAndRandomSource) {
   }
 }
 
+TEST(CommandLine, TheSharedExperimentsServerGoesWithASession) {
+  const program::CommandLineRead read_in =
+      read({"--session=10", "--experiment=https://psi.example.org/"});
+  EXPECT_EQ(read_in.error, "");
+  EXPECT_EQ(read_in.command_line.experiment_url, "https://psi.example.org/");
+  EXPECT_EQ(
+      read({"--experiment", "http://127.0.0.1:8090", "--session=1"}).command_line.experiment_url,
+      "http://127.0.0.1:8090");
+  const std::string not_address = "' is not an http:// or https:// address";
+  const std::pair<std::vector<const char*>, std::string> refused[] = {
+      {{"--experiment=http://127.0.0.1:8090"},
+       "option --experiment goes with --session=N: the shared experiment's games are a declared "
+       "session's"},
+      {{"--session=1", "--experiment=ftp://example.org"},
+       "option --experiment: 'ftp://example.org" + not_address},
+      {{"--session=1", "--experiment=http://"}, "option --experiment: 'http://" + not_address},
+      {{"--session=1", "--experiment=http:///path"},
+       "option --experiment: 'http:///path" + not_address},
+      {{"--session=1", "--experiment=http://a b"},
+       "option --experiment: 'http://a b" + not_address},
+      {{"--session=1", "--experiment=http://a\nb"},
+       "option --experiment: 'http://a\\nb" + not_address},
+      {{"--stats", "--experiment=http://a"}, "options --stats and --experiment cannot go together"},
+  };
+  for (const auto& [arguments, error] : refused) EXPECT_EQ(read(arguments).error, error);
+  EXPECT_NE(program::usage_text().find("--experiment=URL"), std::string::npos);
+}
+
 TEST(CommandLine, SessionAndRandomSourceRefused) {
   const std::string not_games = "' is not a whole number of games from 1 to 1000";
   const std::string not_source = "' is not a random source: say clock or kernel";

@@ -89,9 +89,11 @@ TEST(PipedWait, SigintAndSigtermEndTheWaitForAnAnswer) {
 }
 
 // A line far longer than the editor's is refused without being kept: the
-// game plays on with the next line in the memory of any game.
+// game plays on with the next line in the memory of any game (under the
+// sanitizers, with the libraries the window loads, about 40 MB: the line is
+// longer than that).
 TEST(PipedWait, AnOverlongLineIsNotKept) {
-  constexpr size_t line_length = 40'000'000;
+  constexpr size_t line_length = 64'000'000;
   ProgramSetup setup = with_streams(Stream::pipe, Stream::pipe);
   setup.keep_input_open = true;
   WindowSession session(setup);

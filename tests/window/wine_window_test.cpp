@@ -1,7 +1,8 @@
 // The Windows build in a real window under Wine, on the test's own Xvfb with
 // real keys, read back from its window's pixels as the Linux build is: the
 // title, a whole game, Ctrl+Break and its key wait, piped answers, closing
-// the window, the record, and the window's settings kept by F2 and F3.
+// the window, the record, the window's settings kept by F2 and F3, and a game
+// of the shared experiment asked of the real server through WinHTTP.
 
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 
 #include "tests/support/temporary_directory.h"
+#include "tests/window/experiment_server.h"
 #include "tests/window/game_screens.h"
 #include "tests/window/window_session.h"
 
@@ -121,6 +123,33 @@ TEST(WineWindow, OneGameAddsOneLineToTheRecord) {
   session.type("q\n");
   EXPECT_EQ(session.wait_exit(10000ms), 0);
   EXPECT_EQ(file_text(record), text);
+}
+
+TEST(WineWindow, AGameOfTheSharedExperimentIsAskedOfTheServerThroughWinHttp) {
+  const test_support::TemporaryDirectory temporary("wine_experiment");
+  const Server server(temporary.path());
+  ASSERT_NE(server.port, 0) << server.run->output();
+  const std::string record = temporary.path() + "/record.csv";
+  ProgramSetup setup;
+  setup.arguments = {"--unpaced", "--session=1", "--experiment=" + server.url(),
+                     "--record=Z:" + record};
+  WindowSession session(under_wine(setup));
+  ASSERT_TRUE(session.wait_for_picture(mode_7, wine_start, shows_title));
+  ASSERT_NO_FATAL_FAILURE(reach_choice_prompt(session));
+  session.type("u\n");
+  std::optional<ModePicture> field;
+  ASSERT_NO_FATAL_FAILURE(wait_for_replay_question(session, field));
+  const std::string log = http_get(server.port, "/games.csv");
+  ASSERT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+  const std::string row = log.substr(log.find('\n') + 1);
+  const std::string seed = row.substr(row.find(",up,") + 4, 64);
+  EXPECT_NE(file_text(record).find("," + seed + ",chacha20-24"), std::string::npos)
+      << file_text(record);
+  EXPECT_TRUE(wait_until(10000ms, [&] {
+    return session.title().value_or("").ends_with(" - shared experiment");
+  })) << session.title().value_or("(no title)");
+  session.type("q\n");
+  EXPECT_EQ(session.wait_exit(10000ms), 0);
 }
 
 // The settings file in the Wine prefix's %APPDATA% (Wine sets APPDATA

@@ -255,6 +255,10 @@
         askFrame(instance);
       },
       mnBell: bell,
+      // The shared experiment's answer to a declared game (experiment.js).
+      mnExperimentGame: (choseUp, place, length) =>
+        (window.mindNudgeExperiment ? window.mindNudgeExperiment.game(choseUp, place, length)
+                                    : Promise.resolve('local')),
       onAbort(what) {
         if (program === instance) showProblem(`Mind-Nudge stopped: ${what}`);
       },
@@ -282,6 +286,7 @@
       .then(() => {
         instance.mnReady = true;
         tellMute(instance);
+        window.dispatchEvent(new Event('mindnudgeready'));
       })
       .catch((error) => showProblem(`Mind-Nudge could not start: ${error.message || error}.`));
     screen.focus();

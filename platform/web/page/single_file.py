@@ -2,17 +2,18 @@
 """Puts the page in one HTML file that opens from the disk: the styles and the
 scripts inline, the program's script (with its wasm inside) in place of
 the served one, the icons as data: addresses, and no manifest or service
-worker, which a file cannot have (the page's offline part does nothing in
-a page from a file).
+worker, which a file cannot have.
 
 usage: single_file.py SITE PROGRAM_SCRIPT PAGE_SCRIPTS OUTPUT
-(PAGE_SCRIPTS: the page's own scripts, which the site's page.js holds after
-the served program's script.)"""
+(PAGE_SCRIPTS: the page's own scripts, those of the site's page.js after the
+served program's script but the ones only a served page runs: its offline
+part and the shared experiment.)"""
 
 import base64
 import os
 import re
 import sys
+
 
 def read(path, mode='r'):
     with open(path, mode, **({} if 'b' in mode else {'encoding': 'utf-8'})) as file:
