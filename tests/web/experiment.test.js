@@ -10,7 +10,7 @@ const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { headlessFrames, launch, openGame, poll, walkParts } = require('./support.js');
+const { headlessFrames, launch, openGame, poll, walkParts, walkMs } = require('./support.js');
 
 const root = path.resolve(__dirname, '../..');
 const site = process.env.MIND_NUDGE_WEB_DIR || path.join(root, 'build-web/site');
@@ -82,7 +82,7 @@ test('a game in the page served by the server is logged before its walk, and /re
       const row = rows.trim().split('\n')[1].split(',');
       assert.equal(row[0], '1');
       assert.equal(row[3], 'down');
-      await game.waitForFrame('replay', walkParts, 180000);
+      await game.waitForFrame('replay', walkParts, walkMs);
       // The trace may cross the text rows at column 59.
       assert.match(await game.text(14), new RegExp(`^You ${row[8] === 'win' ? 'Win' : 'Lose'}!( |$)`));
       const kept = await game.page.evaluate(() => window.mindNudgeStorage.read('mind-nudge.record'));

@@ -13,7 +13,7 @@ const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { headlessFrames, serve, launch, openGame, poll } = require('./support.js');
+const { headlessFrames, serve, launch, openGame, poll, walkMs } = require('./support.js');
 
 const root = path.resolve(__dirname, '../..');
 const site = process.env.MIND_NUDGE_WEB_DIR || path.join(root, 'build-web/site');
@@ -77,7 +77,7 @@ async function reachPrompt(game) {
 async function playGame(game, answer, next) {
   await game.type(answer);
   await game.press('Enter');
-  await game.waitForText(15, (text) => text.startsWith(replayPrompt), 60000);
+  await game.waitForText(15, (text) => text.startsWith(replayPrompt), walkMs);
   if (!next) return;
   await game.type(next);
   await game.press('Enter');
@@ -174,7 +174,7 @@ const showsRebuilt = (page) => page.evaluate(() => [...document.styleSheets].som
   (sheet) => [...sheet.cssRules].some((rule) => rule.selectorText === '#rebuilt'))).catch(() => false);
 
 test('a page in play keeps its own build when a new one takes over, and its Play again starts the new one',
-  { timeout: 180000 }, async () => {
+  { timeout: walkMs + 120000 }, async () => {
     const folder = copySite();
     const server = await serve(folder);
     try {
@@ -204,7 +204,7 @@ test('a page in play keeps its own build when a new one takes over, and its Play
       const asked = [];
       game.page.on('request', (request) => asked.push(new URL(request.url()).pathname));
       await game.press('Enter');
-      await game.waitForText(15, (text) => text.startsWith(replayPrompt), 60000);
+      await game.waitForText(15, (text) => text.startsWith(replayPrompt), walkMs);
       await openPanel(game);
       await waitForSummary(game, /Games: 1,/);
       await game.type('q');

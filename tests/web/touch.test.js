@@ -8,7 +8,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const support = require('./support.js');
 
-const { headlessFrames, serve, launch, poll, sleep, block, walkParts } = support;
+const { headlessFrames, serve, launch, poll, sleep, block, walkParts, walkMs } = support;
 const hitAnyKey = 'Hit any key to return to system';
 
 let frames;
@@ -131,7 +131,7 @@ test('a whole game played by tapping the on-screen keys, a second game and the e
     await tap(game, 'Backspace');
     await game.waitForText(3, '>' + block);
     await tapAnswer(game, 'D');
-    await game.waitForFrame('replay', walkParts, 30000);
+    await game.waitForFrame('replay', walkParts, walkMs);
     assert.match(await game.text(14), /^You (Win|Lose)!( |$)/);
     // The taps leave the focus where it was.
     assert.equal(await game.page.evaluate(() => document.activeElement.id), 'screen');
@@ -139,7 +139,7 @@ test('a whole game played by tapping the on-screen keys, a second game and the e
     await game.waitForFrame('title');
     await game.waitForFrame('instructions');
     await tapAnswer(game, 'U');
-    await game.waitForFrame('replay', walkParts, 30000);
+    await game.waitForFrame('replay', walkParts, walkMs);
     await tapAnswer(game, 'Q');
     assert.equal((await game.waitForEnd()).exitCode, 0);
   }));
@@ -209,7 +209,7 @@ test('an answer typed through the device keyboard\'s text input', () =>
     await game.waitForText(3, '>u' + block);
     assert.equal(await game.page.$eval('#typing', (field) => field.value), '');
     await game.page.keyboard.press('Enter');
-    await game.waitForFrame('replay', walkParts, 30000);
+    await game.waitForFrame('replay', walkParts, walkMs);
     await tap(game, 'Device keyboard');  // and away again
     assert.equal(await game.page.evaluate(() => document.activeElement.id), 'screen');
   }));

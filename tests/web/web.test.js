@@ -7,7 +7,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const support = require('./support.js');
 
-const { headlessFrames, serve, launch, sleep, poll, block, walkParts } = support;
+const { headlessFrames, serve, launch, sleep, poll, block, walkParts, walkMs } = support;
 
 const instructions =
   ' A line will be moving up and down. Your goal is to will the line to go to the   top or ' +
@@ -46,7 +46,7 @@ async function reachPrompt(game) {
 async function playToReplay(game, answer) {
   await game.type(answer);
   await game.press('Enter');
-  await game.waitForFrame('replay', walkParts, 30000);
+  await game.waitForFrame('replay', walkParts, walkMs);
   // The trace may cross the text rows at column 59.
   assert.match(await game.text(13), /^Currently more: (UP|DOWN)( |$)/);
   assert.match(await game.text(14), /^You (Win|Lose)!( |$)/);
@@ -82,7 +82,7 @@ test('a typed answer edited with the editing keys', () =>
     await game.type('u');
     await game.waitForText(3, '>u' + block);
     await game.press('Enter');
-    await game.waitForFrame('replay', walkParts, 30000);
+    await game.waitForFrame('replay', walkParts, walkMs);
   }));
 
 test('a whole game to the replay question, a second game, the end and a fresh start', () =>
