@@ -194,7 +194,7 @@ def pace_record(pid):
     """The program's record of its last run of paced steps: (steps, seconds from the first
     step to the last), read through gdb."""
     result = subprocess.run(["gdb", "-p", str(pid), "-batch", "-nx",
-                             "-ex", "print clock_random::pace_run()"],
+                             "-ex", "print clock_random::the_pace_run"],
                             capture_output=True, text=True, check=False)
     fields = {}
     for part in result.stdout.replace("{", ",").replace("}", ",").split(","):

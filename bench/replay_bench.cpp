@@ -10,8 +10,10 @@
 //   --games   without a record: this many games of random start (default 200),
 //             each played once through the game's replay to learn its end
 //
-// Callgrind counts the instructions of each side (each function's inclusive
-// count over the steps replayed, which the program prints):
+// At the end it prints the two sides' time a step (the medians, with
+// --benchmark_repetitions) and their ratio. Callgrind counts the instructions
+// of each side (each function's inclusive count over the steps replayed,
+// which the program prints):
 //   valgrind --tool=callgrind --toggle-collect='*replay_games_*'
 //            build/replay_bench --benchmark_min_time=0.000001 --record=FILE
 #include <benchmark/benchmark.h>
@@ -164,6 +166,31 @@ void BM_ReplayThroughTheGame(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplayThroughTheGame)->Unit(benchmark::kMillisecond);
 
+// The console's report, noting each side's time a step as it goes: the
+// median's when the runs are repeated, else the run's.
+class StepTimes : public benchmark::ConsoleReporter {
+ public:
+  StepTimes() : benchmark::ConsoleReporter(OO_None) {}
+
+  double floor_step = 0;
+  double game_step = 0;
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    benchmark::ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !median)) continue;
+      const auto per_step = run.counters.find("per_step");
+      if (per_step == run.counters.end()) continue;
+      const std::string name = run.run_name.function_name;
+      // nanoseconds: the counter is in seconds a step
+      const double step = per_step->second.value * 1e9;
+      if (name == "BM_ReplayFloor" && (median || floor_step == 0)) floor_step = step;
+      if (name == "BM_ReplayThroughTheGame" && (median || game_step == 0)) game_step = step;
+    }
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -190,7 +217,12 @@ int main(int argc, char** argv) {
   int rest_count = static_cast<int>(rest.size());
   benchmark::Initialize(&rest_count, rest.data());
   if (benchmark::ReportUnrecognizedArguments(rest_count, rest.data())) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  StepTimes step_times;
+  benchmark::RunSpecifiedBenchmarks(&step_times);
   benchmark::Shutdown();
+  if (step_times.floor_step > 0 && step_times.game_step > 0)
+    std::printf("a step: %.2f ns through the game, %.2f ns the floor: %.1f x the floor\n",
+                step_times.game_step, step_times.floor_step,
+                step_times.game_step / step_times.floor_step);
   return 0;
 }

@@ -14,7 +14,11 @@ struct GameVariables {
   std::string trend_text;         // "UP  " or "DOWN"
 };
 
-GameVariables& variables();
+// The one set of them; variables() reads it inline, as every step does.
+extern GameVariables the_variables;
+inline GameVariables& variables() {
+  return the_variables;
+}
 void reset_variables();
 
 }  // namespace game

@@ -47,6 +47,11 @@ class Backend {
   // process's steady clock, and a timed sleep on the wake count.
   virtual uint64_t steady_nanoseconds();
   virtual void wait_until(uint32_t seen, uint64_t deadline);
+  // After the picture changed (its version moved on), and before the program
+  // is held up outside its waits (another program's lock on a file): a
+  // backend that shows the picture only when asked may ask here.
+  virtual void picture_changed() {}
+  virtual void program_held_up() {}
   // A backend whose display tells its refresh rate keeps this.
   virtual uint64_t refresh_nanoseconds() { return usual_refresh_nanoseconds; }
   // Ends the program with `code`. This one throws ProgramExit, for the run's

@@ -38,18 +38,6 @@ void Framebuffer::fill_span(int x0, int x1, int y, uint8_t colour) {
   for (; x <= x1; ++x) set(x, y, colour);
 }
 
-void Framebuffer::fill_column(int x, int y0, int y1, uint8_t colour) {
-  // The same byte of one word a row: the place and the mask worked out once.
-  const unsigned shift = 8 * (static_cast<unsigned>(x) % 8);
-  const uint64_t keep = ~(uint64_t{0xFF} << shift);
-  const uint64_t pixel = uint64_t{colour} << shift;
-  const unsigned stride = static_cast<unsigned>(width_) / 8;
-  const unsigned last = index(x, y1) / 8;
-  for (unsigned w = index(x, y0) / 8; w <= last; w += stride)
-    store_word(w, (load_word(w) & keep) | pixel);
-  for (int y = y0; y <= y1; ++y) mark_row(y);
-}
-
 void Framebuffer::fill_rows(int y0, int y1, uint8_t colour) {
   const int begin = y0 * width_ / 8;
   const int end = (y1 + 1) * width_ / 8;

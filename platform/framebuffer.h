@@ -107,8 +107,20 @@ class Framebuffer {
   }
   // Sets the pixels x0..x1 (inclusive) of row y.
   void fill_span(int x0, int x1, int y, uint8_t colour);
-  // Sets the pixels y0..y1 (inclusive) of column x.
-  void fill_column(int x, int y0, int y1, uint8_t colour);
+  // Sets the pixels y0..y1 (inclusive) of column x: the same byte of one word
+  // a row, its place and mask worked out once. Inline: every step of the walk
+  // draws a short column.
+  void fill_column(int x, int y0, int y1, uint8_t colour) {
+    const unsigned shift = 8 * (static_cast<unsigned>(x) % 8);
+    const uint64_t keep = ~(uint64_t{0xFF} << shift);
+    const uint64_t pixel = uint64_t{colour} << shift;
+    const unsigned stride = static_cast<unsigned>(width_) / 8;
+    unsigned w = index(x, y0) / 8;
+    for (int y = y0; y <= y1; ++y, w += stride) {
+      store_word(w, (load_word(w) & keep) | pixel);
+      mark_row(y);
+    }
+  }
   // Sets the pixels of rows y0..y1 (inclusive), full width.
   void fill_rows(int y0, int y1, uint8_t colour);
   // Moves `count` full-width pixel rows from row `from` to row `to`.

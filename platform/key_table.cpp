@@ -166,4 +166,25 @@ KeyId letter_key(char32_t letter) {
   return static_cast<KeyId>(static_cast<int>(KeyId::a) + static_cast<int>(letter - 'a'));
 }
 
+TableKey table_key(KeyId key, KeyId layout_letter, const KeyDown& down, bool num_lock) {
+  TableKey table;
+  const bool plain_typing = !down.ctrl && !down.alt;
+  const KeyRow* row =
+      find_key_row(plain_typing || layout_letter == KeyId::none ? key : layout_letter);
+  if (row == nullptr) {
+    // Keys of other layouts type what the layout gives; modifiers, lock keys
+    // and the rest give nothing.
+    table.text_follows = plain_typing && down.kind == KeyKind::ordinary;
+    return table;
+  }
+  if (plain_typing && row->typing == Typing::text) {
+    table.text_follows = true;
+    table.text_scan = row->plain.scan;
+    return table;
+  }
+  const PcKey pc_key = key_column(*row, down, num_lock);
+  if (pc_key != no_key) table.key = pc_key;
+  return table;
+}
+
 }  // namespace platform

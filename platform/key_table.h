@@ -4,6 +4,7 @@
 // page's KeyboardEvent.code) and takes the PC key from this one table.
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/keyboard.h"
 
@@ -86,5 +87,18 @@ KeyKind key_kind(KeyId key);
 
 // The letter key of `letter` ('a' to 'z' or 'A' to 'Z'); none for others.
 KeyId letter_key(char32_t letter);
+
+// What a key-down gives the type-ahead queue by the table.
+struct TableKey {
+  std::optional<PcKey> key;   // queued at once; nothing for modifiers and lock keys
+  bool text_follows = false;  // the key types the layout's character, which comes apart
+  uint8_t text_scan = 0;      // the PC scan code to pair with that character
+};
+
+// The table's key for the physical key `key` pressed as `down` says (its
+// kind that of `key`). `layout_letter` is the letter the layout puts on the
+// key (none for a key that types no letter): with Ctrl or Alt a letter key
+// means that letter, as a PC keyboard driver for the layout gives it.
+TableKey table_key(KeyId key, KeyId layout_letter, const KeyDown& down, bool num_lock);
 
 }  // namespace platform

@@ -26,6 +26,7 @@ LockTry wait_for_lock(const std::function<LockTry()>& try_once, std::chrono::mil
   for (;;) {
     const LockTry tried = try_once();
     if (tried != LockTry::busy) return tried;
+    before_lock_wait();
     const Clock::time_point now = Clock::now();
     if (now >= deadline) return LockTry::busy;
     std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));

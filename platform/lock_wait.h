@@ -30,6 +30,10 @@ enum class LockTry : uint8_t {
 using ReadAt = std::function<int64_t(char* into, int64_t count, int64_t offset)>;
 int64_t whole_lines_length(const ReadAt& read_at, int64_t size);
 
+// Before the program waits for another program's lock: what it drew is
+// shown first, as before any of its waits (the backend's program_held_up).
+void before_lock_wait();
+
 // Tries `try_once` until it gives locked or unavailable, sleeping between
 // tries, for at most `limit`; busy when the limit passed.
 LockTry wait_for_lock(const std::function<LockTry()>& try_once, std::chrono::milliseconds limit);

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/backend.h"
+#include "platform/lock_wait.h"
 
 namespace platform {
 namespace {
@@ -44,6 +45,10 @@ bool start_display() {
 }
 bool can_show(int width, int height) {
   return current_backend->can_show(width, height);
+}
+void picture_changed() {
+  the_framebuffer.mark_changed();
+  current_backend->picture_changed();
 }
 KeyQueue& key_queue() {
   return the_key_queue;
@@ -102,6 +107,10 @@ void wait_until(uint32_t seen, uint64_t deadline) {
 }
 uint64_t refresh_nanoseconds() {
   return current_backend->refresh_nanoseconds();
+}
+
+void before_lock_wait() {
+  if (current_backend != nullptr) current_backend->program_held_up();
 }
 
 bool random_bytes(uint8_t* into, size_t count) {

@@ -31,6 +31,9 @@ extern Framebuffer the_framebuffer;
 inline Framebuffer& framebuffer() {
   return the_framebuffer;
 }
+// After each drawing operation: marks the picture changed, for the backend
+// to show.
+void picture_changed();
 
 KeyQueue& key_queue();  // the type-ahead queue of PC-style keys
 // Notification hooks, called on the backend's event or tick thread; each may

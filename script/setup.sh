@@ -52,10 +52,15 @@ prepare_wine_prefix() {
 # Keeps the prefix's Wine server up until the calling shell ends, so that the
 # many short test programs never start while it is going away (which fails
 # some of them at random on a busy machine). Debian's wineserver script asks
-# for no persistence of its own, hence the explicit -p.
+# for no persistence of its own, hence the explicit -p. Wine's own services
+# start with the first program and live as long as the server: they are
+# started here, on /dev/null, since started by a test program they would keep
+# its output open and whoever reads it (the tests' discovery) would wait for
+# its end until a timeout.
 keep_wine_server_up() {
   wineserver -p >/dev/null 2>&1 || true
   trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
 # MIND_NUDGE_JOBS limits the parallel build and test jobs (default: every core).

@@ -48,6 +48,7 @@ void wait_on(const std::shared_ptr<LockWaiter>& waiter, int fd, int operation) {
 LockTry lock_within(int fd, int operation, std::chrono::milliseconds limit) {
   const LockTry first = try_lock(fd, operation);
   if (first != LockTry::busy) return first;
+  before_lock_wait();
   const int waiting_fd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
   const auto tries = [&] { return try_lock(fd, operation); };
   if (waiting_fd < 0) return wait_for_lock(tries, limit);

@@ -126,11 +126,10 @@ KeyId key_id(SDL_Scancode scancode) {
   return KeyId::none;
 }
 
-// With Ctrl or Alt a letter key means the letter the layout puts on it, as
-// a PC keyboard driver for that layout gives it.
-KeyId layout_key(KeyId key, SDL_Keycode symbol) {
+// The letter the layout puts on the key; none for a key that types no letter.
+KeyId layout_letter(SDL_Keycode symbol) {
   if (symbol >= SDLK_a && symbol <= SDLK_z) return letter_key(static_cast<char32_t>(symbol));
-  return key;
+  return KeyId::none;
 }
 
 }  // namespace
@@ -144,21 +143,11 @@ KeyTranslation translate_key_down(SDL_Scancode scancode, SDL_Keycode symbol, uin
   const KeyId key = key_id(scancode);
   action.down = KeyDown{platform::key_kind(key), (modifiers & KMOD_CTRL) != 0,
                         (modifiers & KMOD_ALT) != 0, (modifiers & KMOD_SHIFT) != 0};
-  const bool plain_typing = !action.down.ctrl && !action.down.alt;
-  const KeyRow* row = find_key_row(plain_typing ? key : layout_key(key, symbol));
-  if (row == nullptr) {
-    // Keys of other layouts type what the layout gives; modifiers, lock keys
-    // and the rest give nothing.
-    action.text_follows = plain_typing && action.down.kind == KeyKind::ordinary;
-    return action;
-  }
-  if (plain_typing && row->typing == Typing::text) {
-    action.text_follows = true;
-    action.text_scan = row->plain.scan;
-    return action;
-  }
-  const PcKey pc_key = key_column(*row, action.down, (modifiers & KMOD_NUM) != 0);
-  if (pc_key != no_key) action.key = pc_key;
+  const TableKey table =
+      table_key(key, layout_letter(symbol), action.down, (modifiers & KMOD_NUM) != 0);
+  action.key = table.key;
+  action.text_follows = table.text_follows;
+  action.text_scan = table.text_scan;
   return action;
 }
 

@@ -10,8 +10,6 @@
 #include <thread>
 
 #include "platform/backend.h"
-#include "platform/kernel_random.h"
-#include "platform/presentation_nudge.h"
 #include "platform/sdl/bell.h"
 #include "platform/sdl/console.h"
 #include "platform/sdl/display_stall.h"
@@ -21,7 +19,7 @@
 #include "platform/sdl/window.h"
 #include "platform/sdl/window_title.h"
 #include "platform/sdl/x11_errors.h"
-#include "platform/ticker.h"
+#include "platform/threaded_backend.h"
 
 namespace platform::sdl {
 namespace {
@@ -48,13 +46,12 @@ TimeOfDay local_time_of_day(LocalClock& clock) {
           within_second % 10'000};
 }
 
-class SdlBackend final : public Backend {
+class SdlBackend final : public ThreadedBackend {
  public:
   SdlBackend(bool display_open, Bell& bell, std::chrono::microseconds refresh_period)
-      : display_open_(display_open),
-        refresh_(static_cast<uint64_t>(
-            std::chrono::duration_cast<std::chrono::nanoseconds>(refresh_period).count())),
-        nudge_(refresh_),
+      : ThreadedBackend(display_open,
+                        static_cast<uint64_t>(std::chrono::nanoseconds(refresh_period).count()),
+                        {request_presentation, request_title}),
         bell_(bell),
         stdin_console_(is_console(STDIN_FILENO)),
         stdout_console_(is_console(STDOUT_FILENO)),
@@ -63,75 +60,32 @@ class SdlBackend final : public Backend {
   }
   ~SdlBackend() override { close_wake_pipe(stdin_wake_); }
 
-  bool start_display() override { return display_open_; }
-  bool can_show(int width, int height) override {
-    return display_open_ && fits_framebuffer(width, height);
-  }
-  void start_ticks() override { start_ticker(ticker_); }
-  void stop_ticks() override { stop_ticker(ticker_); }
-  TimeOfDay time_of_day() override {
-    nudge_presentation();
-    return local_time_of_day(clock_);
-  }
+  TimeOfDay time_of_day() override { return local_time_of_day(clock_); }
   void bell() override { ring_bell(bell_); }
-  void set_title(const std::string& title) override {
-    if (display_open_) request_title(title);
-  }
   bool stdin_is_console() override { return stdin_console_; }
   bool stdout_is_console() override { return stdout_console_; }
   bool stdout_is_terminal() override { return stdout_terminal_; }
   void write_stdout(uint8_t byte) override { write_report_byte(stdout_, byte); }
-  StdinRead read_stdin(char* into, size_t size, uint32_t seen) override;
-  void wait(uint32_t seen) override;
-  bool random_bytes(uint8_t* into, size_t count) override {
-    return read_kernel_random(into, count);
-  }
-  // What was drawn before a timed wait (the paced walk's batch of steps) is
-  // shown at once: the presenter shows nothing it is not asked to.
-  void wait_until(uint32_t seen, uint64_t deadline) override {
-    if (display_open_) request_presentation();
-    sleep_until_woken_or(seen, deadline);
-  }
-  uint64_t refresh_nanoseconds() override { return refresh_; }
   void woken() override { signal_wake_pipe(stdin_wake_); }
 
-  void stop() { end_ticker(ticker_); }
-
  private:
-  void nudge_presentation();
+  StdinRead read_piped_input(char* into, size_t size, uint32_t seen) override;
 
-  bool display_open_;
-  uint64_t refresh_;
-  PresentationNudge nudge_;
   LocalClock clock_;
   Bell& bell_;
   bool stdin_console_;
   bool stdout_console_;
   bool stdout_terminal_;
-  Ticker ticker_;
   WakePipe stdin_wake_;
   OutputStream stdout_{STDOUT_FILENO, false};
 };
 
-void SdlBackend::nudge_presentation() {
-  if (display_open_ && nudge_.due()) request_presentation();
-}
-
-StdinRead SdlBackend::read_stdin(char* into, size_t size, uint32_t seen) {
-  // What was drawn before the read is shown at once, as before a wait.
-  if (display_open_) request_presentation();
+StdinRead SdlBackend::read_piped_input(char* into, size_t size, uint32_t seen) {
   // Every wake signals the pipe: what came before `seen` is forgotten, what
   // came after it ends the wait, whichever side of the drain it fell.
   drain_wake_pipe(stdin_wake_);
   if (wake_count() != seen) return {StdinStatus::woken, 0};
   return read_or_wake(STDIN_FILENO, stdin_wake_, into, size);
-}
-
-// What was drawn before a wait is shown at once, not at the main thread's
-// next look.
-void SdlBackend::wait(uint32_t seen) {
-  if (display_open_) request_presentation();
-  sleep_until_woken(seen);
 }
 
 // The program thread's end, also awaited when the display is lost.
@@ -204,7 +158,7 @@ int run(void (*program)()) {
   // SDL 2.26 sends its cross-thread wake-up to the last window it waited on,
   // even once that window is destroyed.
   program_thread.join();
-  backend.stop();
+  backend.end_ticks();
   stop_signal_watch();
   close_bell(bell);                // SDL's audio threads may post device events
   platform::set_backend(nullptr);  // nothing wakes it once it is gone

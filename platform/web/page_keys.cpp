@@ -125,14 +125,9 @@ bool browser_keeps(std::string_view code) {
   return code == "F5" || code == "F11" || code == "F12";
 }
 
-// With Ctrl or Alt a letter key means the letter the layout puts on it.
-KeyId layout_key(KeyId key, char32_t character) {
-  const KeyId letter = letter_key(character);
-  return letter == KeyId::none ? key : letter;
-}
-
 // The typed character as a PC character code, paired with `scan`; nothing
-// for characters the PC's character set lacks and for control characters.
+// for characters the PC's character set lacks, for control characters and
+// for 0 (no character).
 std::optional<PcKey> typed_character(char32_t character, uint8_t scan) {
   const std::optional<uint8_t> code = fonts::cp437_from_unicode(character);
   if (!code) return std::nullopt;
@@ -158,21 +153,10 @@ PageKey translate_page_key(std::string_view code, char32_t character, int modifi
   page_key.browser_keeps = browser_keeps(code);
   const bool enter = key == KeyId::enter || key == KeyId::keypad_enter;
   page_key.full_screen_toggle = enter && page_key.down.alt;
-  const bool plain_typing = !page_key.down.ctrl && !page_key.down.alt;
-  const KeyRow* row = find_key_row(plain_typing ? key : layout_key(key, character));
-  if (row == nullptr) {
-    // Keys of other layouts type what the layout gives; modifiers, lock keys
-    // and the rest give nothing.
-    if (plain_typing && page_key.down.kind == KeyKind::ordinary && character != 0)
-      page_key.key = typed_character(character, 0);
-    return page_key;
-  }
-  if (plain_typing && row->typing == Typing::text) {
-    page_key.key = typed_character(character, row->plain.scan);
-    return page_key;
-  }
-  const PcKey pc_key = key_column(*row, page_key.down, (modifiers & modifier::num_lock) != 0);
-  if (pc_key != no_key) page_key.key = pc_key;
+  // The character a typing key gives comes with its key-down.
+  const TableKey table =
+      table_key(key, letter_key(character), page_key.down, (modifiers & modifier::num_lock) != 0);
+  page_key.key = table.text_follows ? typed_character(character, table.text_scan) : table.key;
   return page_key;
 }
 

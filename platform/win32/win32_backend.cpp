@@ -9,9 +9,7 @@
 #include <thread>
 
 #include "platform/backend.h"
-#include "platform/kernel_random.h"
-#include "platform/presentation_nudge.h"
-#include "platform/ticker.h"
+#include "platform/threaded_backend.h"
 #include "platform/win32/bell.h"
 #include "platform/win32/console.h"
 #include "platform/win32/console_control.h"
@@ -51,12 +49,11 @@ TimeOfDay local_time_of_day(LocalClock& clock) {
           within_second % 10'000};
 }
 
-class Win32Backend final : public Backend {
+class Win32Backend final : public ThreadedBackend {
  public:
   Win32Backend(bool display_open, Bell& bell)
-      : display_open_(display_open),
-        refresh_(display_refresh_nanoseconds()),
-        nudge_(refresh_),
+      : ThreadedBackend(display_open, display_refresh_nanoseconds(),
+                        {request_presentation, request_title}),
         bell_(bell),
         stdin_(GetStdHandle(STD_INPUT_HANDLE)),
         stdout_console_(is_console(GetStdHandle(STD_OUTPUT_HANDLE))),
@@ -64,63 +61,24 @@ class Win32Backend final : public Backend {
     if (!is_console(stdin_)) start_input_reader(input_, stdin_);
   }
 
-  bool start_display() override { return display_open_; }
-  bool can_show(int width, int height) override {
-    return display_open_ && fits_framebuffer(width, height);
-  }
-  void start_ticks() override { start_ticker(ticker_); }
-  void stop_ticks() override { stop_ticker(ticker_); }
-  TimeOfDay time_of_day() override {
-    nudge_presentation();
-    return local_time_of_day(clock_);
-  }
+  TimeOfDay time_of_day() override { return local_time_of_day(clock_); }
   void bell() override { ring_bell(bell_); }
-  void set_title(const std::string& title) override {
-    if (display_open_) request_title(title);
-  }
   bool stdin_is_console() override { return is_console(stdin_); }
   bool stdout_is_console() override { return stdout_console_; }
   bool stdout_is_terminal() override { return stdout_terminal_; }
   void write_stdout(uint8_t byte) override { write_report_byte(stdout_, byte); }
-  StdinRead read_stdin(char* into, size_t size, uint32_t seen) override {
-    // What was drawn before the read is shown at once, as before a wait.
-    if (display_open_) request_presentation();
-    return read_input(input_, into, size, seen);
-  }
-  // What was drawn before a wait is shown at once, not at the main thread's
-  // next look.
-  void wait(uint32_t seen) override {
-    if (display_open_) request_presentation();
-    sleep_until_woken(seen);
-  }
-  // What was drawn before a timed wait (the paced walk's batch of steps) is
-  // shown at once: the presenter shows nothing it is not asked to.
-  void wait_until(uint32_t seen, uint64_t deadline) override {
-    if (display_open_) request_presentation();
-    sleep_until_woken_or(seen, deadline);
-  }
-  uint64_t refresh_nanoseconds() override { return refresh_; }
   void woken() override { wake_input_reader(input_); }
-  bool random_bytes(uint8_t* into, size_t count) override {
-    return read_kernel_random(into, count);
-  }
-
-  void stop() { end_ticker(ticker_); }
 
  private:
-  void nudge_presentation() {
-    if (display_open_ && nudge_.due()) request_presentation();
+  StdinRead read_piped_input(char* into, size_t size, uint32_t seen) override {
+    return read_input(input_, into, size, seen);
   }
 
-  bool display_open_;
-  uint64_t refresh_;
-  PresentationNudge nudge_;
   LocalClock clock_;
   Bell& bell_;
   HANDLE stdin_;
   bool stdout_console_;
   bool stdout_terminal_;
-  Ticker ticker_;
   InputReader input_;
   OutputStream stdout_{GetStdHandle(STD_OUTPUT_HANDLE), false};
 };
@@ -172,7 +130,7 @@ int run(void (*program)(), WindowRun& window) {
   });
   if (display_open) run_message_loop(program_ended);
   program_thread.join();
-  backend.stop();
+  backend.end_ticks();
   close_bell(bell);
   platform::set_backend(nullptr);
   close_window();

@@ -118,11 +118,11 @@ std::optional<KeyDown> special_key_down(int virtual_key, const KeyDown& held) {
   return std::nullopt;
 }
 
-// With Ctrl or Alt a letter key means the letter the layout puts on it.
-KeyId layout_key(KeyId key, int virtual_key) {
+// The letter the layout puts on the key; none for a key that types no letter.
+KeyId layout_letter(int virtual_key) {
   if (virtual_key >= virtual_key::letter_a && virtual_key <= virtual_key::letter_z)
     return letter_key(static_cast<char32_t>('a' + (virtual_key - virtual_key::letter_a)));
-  return key;
+  return KeyId::none;
 }
 
 // What the key types on the US layout, as the table's plain or shifted column.
@@ -156,21 +156,11 @@ WinKey translate_win_key(int virtual_key, int scan, bool extended, int modifiers
   }
   const bool enter = key == KeyId::enter || key == KeyId::keypad_enter;
   win_key.full_screen_toggle = enter && win_key.down.alt;
-  const bool plain_typing = !win_key.down.ctrl && !win_key.down.alt;
-  const KeyRow* row = find_key_row(plain_typing ? key : layout_key(key, virtual_key));
-  if (row == nullptr) {
-    // Keys of other layouts type what the layout gives; modifiers, lock keys
-    // and the rest give nothing.
-    win_key.text_follows = plain_typing && win_key.down.kind == KeyKind::ordinary;
-    return win_key;
-  }
-  if (plain_typing && row->typing == Typing::text) {
-    win_key.text_follows = true;
-    win_key.text_scan = row->plain.scan;
-    return win_key;
-  }
-  const PcKey pc_key = key_column(*row, win_key.down, (modifiers & modifier::num_lock) != 0);
-  if (pc_key != no_key) win_key.key = pc_key;
+  const TableKey table = table_key(key, layout_letter(virtual_key), win_key.down,
+                                   (modifiers & modifier::num_lock) != 0);
+  win_key.key = table.key;
+  win_key.text_follows = table.text_follows;
+  win_key.text_scan = table.text_scan;
   return win_key;
 }
 

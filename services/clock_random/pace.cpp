@@ -14,23 +14,17 @@ constexpr uint64_t restart_gap = 100'000'000;  // later than this, a step starts
 // tells a wrong rate) still sees the line move in small strides.
 constexpr uint64_t longest_batch = 50'000'000;
 
-int steps_per_second = 0;
-PaceRun run;
+PaceRun& run = the_pace_run;
 
 }  // namespace
 
+int the_pace = 0;
+PaceRun the_pace_run;
+
 void set_pace(int rate) {
-  steps_per_second = rate < 0 ? 0 : rate > max_pace ? max_pace : rate;
+  the_pace = rate < 0 ? 0 : rate > max_pace ? max_pace : rate;
   reset_walk_clock();
   restart_pace();
-}
-
-int pace() {
-  return steps_per_second;
-}
-
-const PaceRun& pace_run() {
-  return run;
 }
 
 void restart_pace() {
@@ -43,23 +37,17 @@ uint64_t step_offset(uint64_t step, int rate) {
          step % per_second * nanoseconds_a_second / per_second;
 }
 
-void wait_for_step(bool (*stop_pending)()) {
-  if (steps_per_second == 0) return;
-  if (untimed_replay()) {
-    walk_clock_step(false);
-    ++run.steps;
-    return;
-  }
+void wait_for_timed_step(bool (*stop_pending)()) {
   uint64_t now = platform::steady_nanoseconds();
   const bool new_run = run.steps == 0 || now < run.start ||
-                       now > run.start + step_offset(run.steps, steps_per_second) + restart_gap;
+                       now > run.start + step_offset(run.steps, the_pace) + restart_gap;
   if (new_run) {
     run.start = now;
     run.steps = 0;
     run.batch = std::clamp<uint64_t>(platform::refresh_nanoseconds(), 1, longest_batch);
   }
   walk_clock_step(new_run);
-  const uint64_t due = run.start + step_offset(run.steps, steps_per_second);
+  const uint64_t due = run.start + step_offset(run.steps, the_pace);
   if (due > now) {
     const uint64_t wake_at = run.start + (due - run.start + run.batch - 1) / run.batch * run.batch;
     while (now < wake_at) {

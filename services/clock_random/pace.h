@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "services/clock_random/walk_clock.h"
+
 namespace clock_random {
 
 // Steps a second when the command line sets none. bench/walk_durations.cpp
@@ -18,7 +20,11 @@ inline constexpr int max_pace = 1'000'000;
 // Steps of the walk per second; 0 runs the walk unpaced on the fine clock.
 // Setting it forgets the walk's clock and any replay (walk_clock.h).
 void set_pace(int steps_per_second);
-int pace();
+// The rate set_pace left, read inline by every step's clock reading.
+extern int the_pace;
+inline int pace() {
+  return the_pace;
+}
 
 // The run of steps in progress: when its first step ran, how many have run
 // and when the last one did (steady nanoseconds, platform::steady_nanoseconds),
@@ -29,10 +35,16 @@ struct PaceRun {
   uint64_t last_step = 0;
   uint64_t batch = 1;
 };
-const PaceRun& pace_run();
+extern PaceRun the_pace_run;
+inline const PaceRun& pace_run() {
+  return the_pace_run;
+}
 
 // The next step starts a new run (program start, tests); the rate stays.
 void restart_pace();
+
+// wait_for_step's steps of a paced walk that is no untimed replay.
+void wait_for_timed_step(bool (*stop_pending)());
 
 // Waits until the walk's next step is due; returns at once when unpaced. A
 // step due long ago (after a hold, between walks, after the machine stalled
@@ -43,7 +55,12 @@ void restart_pace();
 // ends early when `stop_pending` says that a break, hold or end is waiting.
 // Each step moves the walk's clock on; a new run reads it afresh. The steps of
 // an untimed replay run at once.
-void wait_for_step(bool (*stop_pending)());
+inline void wait_for_step(bool (*stop_pending)()) {
+  if (the_pace == 0) return;
+  if (!untimed_replay()) return wait_for_timed_step(stop_pending);
+  walk_clock_step(false);
+  ++the_pace_run.steps;
+}
 
 // When step `step` of a run is due, in nanoseconds after its first step.
 uint64_t step_offset(uint64_t step, int steps_per_second);

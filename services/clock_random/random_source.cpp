@@ -14,10 +14,8 @@ constexpr size_t buffer_size = 4095;
 constexpr int exit_code_no_source = 1;
 
 struct MachineRandom {
-  RandomSource source = RandomSource::generator;
   std::array<uint8_t, buffer_size> bytes{};
   size_t next = buffer_size;  // the first byte not yet used
-  bool seeded = false;        // a seeded walk's draws come first
   SeededDraws seeded_draws;
 };
 
@@ -25,12 +23,10 @@ MachineRandom machine;
 
 }  // namespace
 
-void set_random_source(RandomSource source) {
-  machine.source = source;
-}
+DrawSource the_draw_source;
 
-RandomSource random_source() {
-  return machine.source;
+void set_random_source(RandomSource source) {
+  the_draw_source.source = source;
 }
 
 uint32_t machine_random_bits() {
@@ -48,20 +44,16 @@ uint32_t machine_random_bits() {
 
 void discard_random_bytes() {
   machine.next = buffer_size;
-  machine.seeded = false;
+  the_draw_source.seeded = false;
 }
 
 void begin_seeded_walk(const WalkSeed& seed) {
   machine.seeded_draws = start_draws(seed);
-  machine.seeded = true;
+  the_draw_source.seeded = true;
 }
 
 void end_seeded_walk() {
-  machine.seeded = false;
-}
-
-bool seeded_walk_active() {
-  return machine.seeded;
+  the_draw_source.seeded = false;
 }
 
 uint32_t seeded_walk_bits() {

@@ -16,10 +16,21 @@ namespace clock_random {
 // game's, begin_seeded_walk), which it never does.
 enum class RandomSource : uint8_t { generator, kernel, seeded };
 
+// Where draws come from now: the source the command line chose, and whether
+// a seeded walk's stream comes first. random_source.cpp keeps it; the
+// functions below read it inline, since every step's draw does.
+struct DrawSource {
+  RandomSource source = RandomSource::generator;
+  bool seeded = false;
+};
+extern DrawSource the_draw_source;
+
 // Set once by the command line (the generator or the kernel); the program's
 // resets keep it.
 void set_random_source(RandomSource source);
-RandomSource random_source();
+inline RandomSource random_source() {
+  return the_draw_source.source;
+}
 
 // The next 24 random bits of the machine's own source (platform::random_bytes),
 // taken from a buffer that is refilled a few thousand draws at a time. When
@@ -34,7 +45,9 @@ void discard_random_bytes();
 // until end_seeded_walk: a walk whose end was fixed before its first step.
 void begin_seeded_walk(const WalkSeed& seed);
 void end_seeded_walk();
-bool seeded_walk_active();
+inline bool seeded_walk_active() {
+  return the_draw_source.seeded;
+}
 // The next draw of the seeded walk (begin_seeded_walk), 24 bits.
 uint32_t seeded_walk_bits();
 

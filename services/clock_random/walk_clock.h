@@ -61,8 +61,6 @@ void begin_walk();
 bool replay_walk(const WalkClockData& data, int pace, bool timed);
 // Back to the real clock after a replay.
 void end_replay();
-// Whether a replay's steps run without waiting.
-bool untimed_replay();
 
 // The walk's clock data so far (the last walk's, once it is over).
 const WalkClockData& walk_clock_data();
@@ -71,13 +69,60 @@ const WalkClockData& walk_clock_data();
 // `pace` steps a second.
 WalkClockRead read_at(uint64_t microseconds, int pace);
 
+// What each step moves on or reads of the walk's clock. walk_clock.cpp keeps
+// it; the steps that only move it on run inline (walk_clock_step), since a
+// replay runs hundreds of millions of them.
+struct WalkClockCount {
+  int64_t steps = 0;         // steps of the walk so far
+  int64_t tick = -1;         // the current step's tick; -1 before any step
+  int64_t count = 0;         // how far into that tick, in the walk's count
+  int64_t count_a_tick = 0;  // a tick in the walk's count at the pace set with the clock
+  bool starting = false;     // begin_walk was called: the next step is the walk's first
+  bool replaying = false;    // the readings come from a replayed walk's data
+  bool timed = true;         // the replay's steps keep the pace
+  // The step of the replayed re-read still to come, or INT64_MAX: one
+  // comparison a step.
+  int64_t next_reread_step = INT64_MAX;
+};
+extern WalkClockCount the_walk_clock;
+
+// walk_clock_step's steps whose reading does not follow from the last one
+// (the walk's first, or, live, one that starts the pace's count afresh), and
+// a replay's re-read, out of line.
+void read_walk_clock_afresh(bool new_run);
+void take_replayed_reread();
+
 // Called by the pace for every paced step, before it runs; `new_run` when the
-// step starts the pace's count afresh.
-void walk_clock_step(bool new_run);
+// step starts the pace's count afresh. A step adds the timer's input cycles
+// of one step, times the pace, to the count, and the tick moves by every
+// whole tick the count passes (65,536 cycles, times the pace: exact,
+// whatever the pace); past the day's last tick it starts again from 0.
+inline void walk_clock_step(bool new_run) {
+  WalkClockCount& clock = the_walk_clock;
+  ++clock.steps;
+  // A replay's steps after its first read the record, not the real clock.
+  if (!clock.starting && (clock.replaying || (!new_run && clock.tick >= 0))) {
+    clock.count += static_cast<int64_t>(platform::timer_hertz);
+    if (clock.count >= clock.count_a_tick) {
+      clock.tick = (clock.tick + clock.count / clock.count_a_tick) % ticks_a_day;
+      clock.count %= clock.count_a_tick;
+    }
+  } else {
+    read_walk_clock_afresh(new_run);
+  }
+  if (clock.steps == clock.next_reread_step) take_replayed_reread();
+}
 
 // The current step's reading, in ticks since midnight; -1 before any paced
 // step has run since the pace was set.
-int64_t walk_clock_tick();
+inline int64_t walk_clock_tick() {
+  return the_walk_clock.tick;
+}
+
+// Whether a replay's steps run without waiting.
+inline bool untimed_replay() {
+  return the_walk_clock.replaying && !the_walk_clock.timed;
+}
 
 // Forgets the walk and any replay (program start, tests, a new pace).
 void reset_walk_clock();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "services/draw/raster.h"
 #include "services/screen/screen.h"
 
 namespace draw {
@@ -55,8 +56,17 @@ DrawProgram read_draw_commands(screen::Text commands);
 // Carries out a string read: exactly what run_draw_commands does on its text.
 void run_draw_program(const DrawProgram& program);
 
+// draw_line's segment with one end or both outside the clip rectangle.
+void draw_clipped_line(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+
 // Clips the segment to the clip rectangle and paints it in the drawing colour;
-// the pen is not touched. The caller marks the picture changed.
-void draw_line(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+// the pen is not touched. The caller marks the picture changed. Inline: a
+// segment inside the rectangle (the walk's steps) goes straight to its pixels.
+inline void draw_line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  const screen::ScreenState& s = screen::state();
+  if (screen::inside_clip(s, x1, y1) && screen::inside_clip(s, x2, y2))
+    return paint_segment(x1, y1, x2, y2, s.drawing_colour);
+  draw_clipped_line(x1, y1, x2, y2);
+}
 
 }  // namespace draw

@@ -1,4 +1,4 @@
-// draw_line: Cohen-Sutherland clipping to the clip rectangle, then the raster.
+// draw_line's clipping: Cohen-Sutherland to the clip rectangle, then the raster.
 
 #include <bit>
 #include <cstdlib>
@@ -92,11 +92,8 @@ void paint_clipped(Point start, Point end, const screen::ScreenState& s) {
 
 }  // namespace
 
-void draw_line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  const screen::ScreenState& s = screen::state();
-  if (inside_clip(s, x1, y1) && inside_clip(s, x2, y2))
-    return paint_segment(x1, y1, x2, y2, s.drawing_colour);
-  paint_clipped({x1, y1}, {x2, y2}, s);
+void draw_clipped_line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  paint_clipped({x1, y1}, {x2, y2}, screen::state());
 }
 
 }  // namespace draw

@@ -34,12 +34,7 @@ void walk(int x, int y, int major, int minor, Step major_step, Step minor_step, 
 
 }  // namespace
 
-void paint_segment(int x1, int y1, int x2, int y2, uint8_t colour) {
-  // A column (every step of the walk draws one) and a row are filled as such.
-  if (x1 == x2)
-    return platform::framebuffer().fill_column(x1, std::min(y1, y2), std::max(y1, y2), colour);
-  if (y1 == y2)
-    return platform::framebuffer().fill_span(std::min(x1, x2), std::max(x1, x2), y1, colour);
+void paint_sloped_segment(int x1, int y1, int x2, int y2, uint8_t colour) {
   if (x2 < x1) {
     std::swap(x1, x2);
     std::swap(y1, y2);

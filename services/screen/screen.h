@@ -121,7 +121,7 @@ void restore_startup_mode();
 
 // Marks the picture changed for the presenter, once per finished operation.
 inline void picture_changed() {
-  platform::framebuffer().mark_changed();
+  platform::picture_changed();
 }
 
 // Sets screen_used (the first display or drawing operation).

@@ -89,5 +89,51 @@ TEST(FramebufferCopy, ARowDrawnWithTheColoursItHadIsNotAChange) {
   EXPECT_TRUE(copy.columns[200].empty());
 }
 
+// The presenter's copy is brought up to date row by row: exactly the rows
+// drawn on since are marked, and a new palette or size marks them all.
+TEST(FramebufferCopy, UpdatedCopyMarksTheChangedRows) {
+  headless::install();
+  Framebuffer& frame = framebuffer();
+  frame.set_size(640, 480);
+  Picture copy;
+  std::vector<uint8_t> changed;
+  EXPECT_TRUE(frame.update_copy(copy, changed));
+  EXPECT_EQ(changed, std::vector<uint8_t>(480, 1));
+
+  EXPECT_FALSE(frame.update_copy(copy, changed));
+  EXPECT_EQ(changed, std::vector<uint8_t>(480, 0));
+
+  frame.set(470, 100, 10);
+  frame.set(0, 300, 11);
+  frame.set(639, 301, 11);
+  frame.set(5, 200, 0);  // the colour it has: no change
+  EXPECT_FALSE(frame.update_copy(copy, changed));
+  std::vector<uint8_t> expected(480, 0);
+  expected[100] = expected[300] = expected[301] = 1;
+  EXPECT_EQ(changed, expected);
+  Picture whole;
+  frame.copy_to(whole);
+  EXPECT_EQ(copy.pixels, whole.pixels);
+
+  Palette palette{};
+  palette[3] = {1, 2, 3};
+  frame.set_palette(palette);
+  EXPECT_TRUE(frame.update_copy(copy, changed));
+  EXPECT_EQ(copy.palette, palette);
+  frame.set_size(320, 200);
+  EXPECT_TRUE(frame.update_copy(copy, changed));
+  EXPECT_EQ(changed, std::vector<uint8_t>(200, 1));
+  EXPECT_EQ(copy.pixels.size(), 320u * 200u);
+}
+
+TEST(PictureColours, SixBitLevelsSpreadOverEightBits) {
+  struct Case {
+    uint8_t level;
+    uint8_t expected;
+  };
+  const Case cases[] = {{0, 0}, {1, 4}, {21, 85}, {32, 130}, {42, 170}, {62, 251}, {63, 255}};
+  for (const Case& c : cases) EXPECT_EQ(level_8bit(c.level), c.expected) << int{c.level};
+}
+
 }  // namespace
 }  // namespace platform

@@ -55,6 +55,8 @@ TEST(PageKeys, GiveThePcKeysOfTheSharedTable) {
       {"IntlRo", U'\u00e9', 0, PcKey{0x82, 0}},
       {"IntlRo", U'\u20ac', 0, std::nullopt},
       {"Unidentified", 0, 0, std::nullopt},
+      // A typing key whose key-down carries no character (a dead key) types nothing.
+      {"Quote", 0, 0, std::nullopt},
       // Keys for the keyboard watch alone.
       {"ShiftLeft", 0, shift, std::nullopt, KeyKind::shift},
       {"ControlRight", 0, ctrl, std::nullopt, KeyKind::ctrl},

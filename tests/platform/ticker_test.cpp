@@ -7,7 +7,7 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 using std::chrono::nanoseconds;
@@ -82,4 +82,4 @@ TEST(Ticker, StoppingOrEndingANeverStartedTickerIsHarmless) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace platform
