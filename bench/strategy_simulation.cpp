@@ -3,9 +3,10 @@
 // often a guesser's result reads "unusual". Each player declares sessions of
 // 10 games (every run of the program one session, as --session=10 does),
 // chooses up or down at random and plays by the strategy; their record is
-// the record the game keeps (in the headless backend's store, run after
-// run), and after their last game (or whenever the strategy looks) the
-// summary's first line says whether it is unusual.
+// the record the game keeps (each run's in a file of its own, on /dev/shm
+// where there is one, whose flush costs nothing), and after their last game
+// (or whenever the strategy looks) the summary's first line says whether it
+// is unusual.
 //
 // Honest play and the strategies that act during the walk or on its clock
 // play every game through the game, its walks unpaced: a seeded walk's draws
@@ -50,6 +51,7 @@
 #include "services/record/summary.h"
 #include "services/screen/screen.h"
 #include "tests/support/fresh_run.h"
+#include "tests/support/temporary_directory.h"
 
 namespace {
 
@@ -138,10 +140,18 @@ int sessions_of(Strategy strategy, int sessions) {
 // A player's record, read as the summary reads it, line by line as it grows.
 struct PlayerRecord {
   record::RecordTally tally;
-  size_t read = 0;  // the store's bytes taken so far in this run
+  size_t read = 0;  // the run's record's bytes taken so far
 };
 
-void take_new_lines(PlayerRecord& player, const std::string& store) {
+// Where this process keeps each run's record: a file of its own, made
+// afresh for every run.
+std::string run_record_path() {
+  const char* directory = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+  return std::string(directory) + "/mind-nudge-strategy-" + std::to_string(getpid()) + ".csv";
+}
+
+void take_new_lines(PlayerRecord& player) {
+  const std::string store = test_support::file_text(run_record_path());
   const size_t end = store.rfind('\n');
   if (end == std::string::npos || end + 1 <= player.read) return;
   record::read_text_lines(std::string_view(store).substr(player.read, end + 1 - player.read),
@@ -223,7 +233,7 @@ bool plays_on() {
   const int wins = tally.wins, losses = tally.games - tally.wins;
   if (tally.session_played >= tally.session_length) return false;
   if (looks(run->strategy)) {
-    take_new_lines(*run->player, run->backend->record_store());
+    take_new_lines(*run->player);
     if (reads_unusual(run->player->tally)) {
       run->stop_all = true;
       return false;
@@ -254,7 +264,7 @@ void answer_when_waiting() {
 }
 
 // A fresh run of the program for `one`'s session: the walks unpaced, the
-// seeds from the simulation's bytes, the record in the backend's store.
+// seeds from the simulation's bytes, the record in a file of the run's own.
 platform::headless::HeadlessBackend& start_run(Run& one) {
   run = &one;
   platform::headless::HeadlessBackend& backend = test_support::fresh_run();
@@ -262,7 +272,8 @@ platform::headless::HeadlessBackend& start_run(Run& one) {
   clock_random::set_pace(0);
   backend.take_random_bytes_from(simulated_random_bytes);
   record::reset_session();
-  record::keep_in_platform_store();
+  std::remove(run_record_path().c_str());
+  record::keep_in(run_record_path());
   return backend;
 }
 
@@ -276,13 +287,13 @@ void play_session_in_game(Run& one) {
     record::declare_session(session_games);
     lifecycle::program_start(game::module());
   });
-  take_new_lines(*one.player, backend.record_store());
+  take_new_lines(*one.player);
 }
 
 // A session of games taken at their answers through the game's keeper, the
 // walks not shown: what a looking player learns is the same.
 void play_session_by_keeper(Run& one) {
-  platform::headless::HeadlessBackend& backend = start_run(one);
+  start_run(one);
   record::declare_session(session_games);
   for (;;) {
     const record::Direction chosen =
@@ -293,7 +304,7 @@ void play_session_by_keeper(Run& one) {
     record::game_finished(*line);
     if (!plays_on()) break;
   }
-  take_new_lines(*one.player, backend.record_store());
+  take_new_lines(*one.player);
 }
 
 struct Outcome {
@@ -349,6 +360,7 @@ bool play_in_jobs(Strategy strategy, const Settings& settings, Outcome& total) {
     if (pid == 0) {
       close(pipe_ends[0]);
       const Outcome share = play_share(strategy, settings, job);
+      std::remove(run_record_path().c_str());
       const bool written = write(pipe_ends[1], &share, sizeof share) == sizeof share;
       _exit(written ? 0 : 1);
     }

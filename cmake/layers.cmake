@@ -34,6 +34,7 @@ set(mn_folder_layers
     game=game
     services=services
     platform=platform
+    platform/browser=platform
     platform/headless=backend
     platform/posix=platform
     platform/sdl=backend

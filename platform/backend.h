@@ -31,8 +31,6 @@ class Backend {
   // full: the SDL backend's main (event) thread.
   virtual void bell() = 0;
   virtual void set_title(const std::string& title) = 0;
-  // A backend with a store of its own for the record keeps this.
-  virtual std::string append_to_record_store(std::string_view first_line, std::string_view line);
   virtual bool stdin_is_console() = 0;
   virtual bool stdout_is_console() = 0;
   virtual bool stdout_is_terminal() = 0;

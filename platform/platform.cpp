@@ -79,12 +79,6 @@ void bell() {
 void set_title(const std::string& title) {
   current_backend->set_title(title);
 }
-std::string append_to_record_store(std::string_view first_line, std::string_view line) {
-  return current_backend->append_to_record_store(first_line, line);
-}
-std::string Backend::append_to_record_store(std::string_view, std::string_view) {
-  return "this machine keeps no record store";
-}
 
 bool stdin_is_console() {
   return current_backend->stdin_is_console();

@@ -55,11 +55,6 @@ TimeOfDay time_of_day();  // the local time of day
 void bell();              // one short sound; returns at once
 // The window's title, outside the picture; the picture is not changed.
 void set_title(const std::string& title);
-// The machine's own store for the record, where the backend keeps one (a
-// browser's storage, say): appends `line` (with its line end), putting
-// `first_line` (with its own) before it while the store is empty. Returns
-// why it could not, or an empty text; a backend without a store refuses.
-std::string append_to_record_store(std::string_view first_line, std::string_view line);
 
 bool stdin_is_console();    // standard input is a terminal or the null device (found at start)
 bool stdout_is_console();   // the same for standard output

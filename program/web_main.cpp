@@ -1,10 +1,11 @@
 // The page's program entry: hands the game to the start, which runs on the
 // page's thread and yields to the browser at every wait. The page passes no
 // command line: the walk runs at its default pace, and the record is kept in
-// the browser's storage. The page's record panel may declare a session, as
-// --session=N does, between any two answers. Served by mind-nudge-server,
-// the page plays its declared games in the shared experiment: each asks the
-// server for its seed at its answer (experiment.js), waiting for the answer.
+// its default place, which in the page is the browser's storage. The page's
+// record panel may declare a session, as --session=N does, between any two
+// answers. Served by mind-nudge-server, the page plays its declared games in
+// the shared experiment: each asks the server for its seed at its answer
+// (experiment.js), waiting for the answer.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include "game/declared_game.h"
 #include "game/game.h"
+#include "game/game_variables.h"
 #include "platform/web/web_backend.h"
 #include "services/clock_random/pace.h"
 #include "services/lifecycle/lifecycle.h"
@@ -95,7 +97,13 @@ EMSCRIPTEN_KEEPALIVE int mn_session_played() {
 
 int main() {
   clock_random::set_pace(clock_random::default_pace);
-  record::keep_in_platform_store();
+  record::keep_in_default_file();
   game::set_declared_game_keeper(keep_in_page_experiment);
   return platform::web::run([] { lifecycle::program_start(game::module()); });
+}
+
+// The line's height above the middle of the field, in pixels (its net
+// up-steps), for the page's screen-reader region.
+extern "C" EMSCRIPTEN_KEEPALIVE int mn_line_position() {
+  return static_cast<int>(game::variables().position);
 }

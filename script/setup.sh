@@ -22,8 +22,9 @@ test_packages=(clang clang-format libgtest-dev googletest libbenchmark-dev libxt
 package_packages=(dpkg-dev lintian)
 
 # Packages of the page's build (script/web) and its browser tests: Debian's
-# Emscripten, and Chromium for the tests, driven by puppeteer-core from npm.
-web_packages=(emscripten chromium)
+# Emscripten, Terser for its scripts, and Chromium for the tests, driven by
+# puppeteer-core from npm.
+web_packages=(emscripten chromium terser)
 
 # Packages of the Windows build (script/windows) and its tests under Wine:
 # the cross compiler, Wine, and zip for the download.
@@ -112,25 +113,11 @@ configure_build() {
 }
 
 # The page's site as the server serves it (script/server, script/package),
-# once script/web has built it: build-web/site/ where the page's build makes
-# one, otherwise the page's own files (those its service worker keeps) copied
-# out of build-web/ into build-web/server-site/. Prints the folder.
+# once script/web has built it: build-web/site/. Prints the folder.
 page_site() {
-  if [ -d build-web/site ]; then
-    echo "$PWD/build-web/site"
-    return 0
+  if [ ! -f build-web/site/index.html ]; then
+    echo "no page in build-web/site/: script/web builds it" >&2
+    return 1
   fi
-  python3 - <<'PYTHON'
-import json, os, re, shutil
-site = 'build-web'
-worker = open(os.path.join(site, 'service_worker.js'), encoding='utf-8').read()
-kept = json.loads(re.search(r'^const files = (.*);$', worker, re.M).group(1)) + ['service_worker.js']
-target = os.path.join(site, 'server-site')
-shutil.rmtree(target, ignore_errors=True)
-os.makedirs(target)
-for name in kept:
-    name = 'index.html' if name == './' else name
-    shutil.copy2(os.path.join(site, name), os.path.join(target, name))
-print(os.path.abspath(target))
-PYTHON
+  echo "$PWD/build-web/site"
 }

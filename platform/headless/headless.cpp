@@ -17,14 +17,6 @@ bool HeadlessBackend::can_show(int width, int) {
   return std::find(refused_widths_.begin(), refused_widths_.end(), width) == refused_widths_.end();
 }
 
-std::string HeadlessBackend::append_to_record_store(std::string_view first_line,
-                                                    std::string_view line) {
-  if (!store_refusal_.empty()) return store_refusal_;
-  if (record_store_.empty()) record_store_ = first_line;
-  record_store_ += line;
-  return {};
-}
-
 TimeOfDay HeadlessBackend::time_of_day() {
   if (clock_) return clock_();
   return TimeOfDay{12, 0, 0, 0};

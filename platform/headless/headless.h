@@ -34,8 +34,6 @@ class HeadlessBackend final : public Backend {
   TimeOfDay time_of_day() override;
   void bell() override { ++bells_; }
   void set_title(const std::string& title) override { title_ = title; }
-  // A record store in memory, as the page keeps one in the browser's storage.
-  std::string append_to_record_store(std::string_view first_line, std::string_view line) override;
   bool stdin_is_console() override { return stdin_console_; }
   bool stdout_is_console() override { return stdout_console_; }
   // The headless console stands for a terminal beside the window, so reports
@@ -102,9 +100,6 @@ class HeadlessBackend final : public Backend {
   int bells() const { return bells_; }
   // The window title the program last asked for; empty when it asked none.
   const std::string& title() const { return title_; }
-  // The record store's text, and a store that refuses every line with `why`.
-  const std::string& record_store() const { return record_store_; }
-  void refuse_record_store(std::string why) { store_refusal_ = std::move(why); }
   // Called whenever the program starts to wait, to look at the screen then.
   void set_wait_observer(std::function<void()> observer) { wait_observer_ = std::move(observer); }
 
@@ -139,8 +134,6 @@ class HeadlessBackend final : public Backend {
   std::string stdout_;
   int bells_ = 0;
   std::string title_;
-  std::string record_store_;
-  std::string store_refusal_;
 };
 
 // Installs a fresh headless backend: framebuffer, queue, hooks and the end

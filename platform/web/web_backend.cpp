@@ -14,6 +14,7 @@
 #include "platform/gamepad.h"
 #include "platform/web/page_keys.h"
 #include "platform/web/page_picture.h"
+#include "platform/web/page_text.h"
 #include "platform/web/tick_schedule.h"
 
 // The page's side, in page/page.js: each call goes to a function the page
@@ -51,10 +52,6 @@ EM_JS(int, page_random_bytes, (uint8_t* into, size_t count), {
   globalThis.crypto.getRandomValues(HEAPU8.subarray(into, into + count));
   return 1;
 });
-// 0 when the record's line is kept, 1 when the storage is full, 2 when it is refused.
-EM_JS(int, page_store_record_line, (const char* first_line, const char* line), {
-  return Module.mnStoreRecordLine(UTF8ToString(first_line), UTF8ToString(line));
-});
 EM_JS(int, page_local_milliseconds, (), {
   const now = new Date();
   return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 +
@@ -78,7 +75,6 @@ class WebBackend final : public Backend {
   TimeOfDay time_of_day() override;
   void bell() override { page_bell(); }
   void set_title(const std::string& title) override { page_set_title(title.c_str()); }
-  std::string append_to_record_store(std::string_view first_line, std::string_view line) override;
   bool stdin_is_console() override { return true; }
   bool stdout_is_console() override { return true; }
   bool stdout_is_terminal() override { return false; }
@@ -127,17 +123,6 @@ bool WebBackend::random_bytes(uint8_t* into, size_t count) {
   for (size_t done = 0; done < count; done += most_a_call)
     if (page_random_bytes(into + done, std::min(most_a_call, count - done)) == 0) return false;
   return true;
-}
-
-std::string WebBackend::append_to_record_store(std::string_view first_line, std::string_view line) {
-  switch (page_store_record_line(std::string(first_line).c_str(), std::string(line).c_str())) {
-    case 0:
-      return {};
-    case 1:
-      return "the browser's storage is full";
-    default:
-      return "the browser refuses the page its storage";
-  }
 }
 
 void WebBackend::deliver_due_ticks() {
@@ -281,6 +266,19 @@ EMSCRIPTEN_KEEPALIVE const void* mn_present(int view_width, int view_height, int
                 page.shown.width,
                 page.shown.height};
   return &frame_info;
+}
+
+// The page's mute button: the bell off (non-zero) or on.
+EMSCRIPTEN_KEEPALIVE void mn_set_bell_muted(int muted) {
+  platform::set_bell_muted(muted != 0);
+}
+
+// The text the picture shows (page_text.h), ended by 0, for the page's
+// screen-reader region.
+EMSCRIPTEN_KEEPALIVE const char* mn_screen_text() {
+  static std::string text;
+  text = platform::web::screen_text(platform::framebuffer());
+  return text.c_str();
 }
 
 }  // extern "C"

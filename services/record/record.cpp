@@ -15,7 +15,7 @@
 namespace record {
 namespace {
 
-enum class Keeping : uint8_t { off, default_file, named_file, platform_store };
+enum class Keeping : uint8_t { off, default_file, named_file };
 
 struct Session {
   Keeping keeping = Keeping::off;
@@ -55,9 +55,6 @@ LocalTime paced_time_now() {
   return now;
 }
 
-// What a warning calls the place where the record is kept.
-constexpr const char* store_name = "the machine's record store";
-
 void warn_once(const std::string& path, const std::string& reason) {
   if (session.warned) return;
   session.warned = true;
@@ -67,12 +64,9 @@ void warn_once(const std::string& path, const std::string& reason) {
                path.empty() ? "the default place" : path.c_str(), reason.c_str());
 }
 
-// Adds `text` to the record's file at `path`, or to the store when the
-// record is kept there; returns why not, or an empty text. Only a file the
-// user named is followed through a link.
+// Adds `text` to the record's file at `path`; returns why not, or an empty
+// text. Only a file the user named is followed through a link.
 std::string append_to(const std::string& path, const std::string& text) {
-  if (session.keeping == Keeping::platform_store)
-    return platform::append_to_record_store(std::string(header_line) + "\n", text);
   const Links links = session.keeping == Keeping::default_file ? Links::refused : Links::followed;
   return append_line(path, text, links);
 }
@@ -98,7 +92,7 @@ std::string record_file() {
 
 void append(const std::string& text) {
   if (session.keeping == Keeping::off) return;
-  const std::string path = session.keeping == Keeping::platform_store ? store_name : record_file();
+  const std::string path = record_file();
   if (path.empty()) return;
   if (std::string error = append_to(path, text); !error.empty()) warn_once(path, error);
 }
@@ -143,9 +137,6 @@ void keep_in_default_file() {
 void keep_in(std::string path) {
   session.keeping = Keeping::named_file;
   session.named_path = std::move(path);
-}
-void keep_in_platform_store() {
-  session.keeping = Keeping::platform_store;
 }
 
 bool declare_session(int games) {

@@ -16,12 +16,11 @@
 namespace record {
 
 // Where this run's games go: nowhere (the start-up state), the default
-// place (record_place.h), the file at `path`, or the machine's own record
-// store (platform::append_to_record_store), in the same lines.
+// place (record_place.h; in the page, the browser's storage), or the file at
+// `path`.
 void keep_nowhere();
 void keep_in_default_file();
 void keep_in(std::string path);
-void keep_in_platform_store();
 
 // Declares that the next `games` games (1 to longest_session) are one
 // session: its declaration goes to the record at once, before its first

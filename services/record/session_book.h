@@ -8,8 +8,8 @@
 // played, so the book stays small however long the record.
 
 #include <cstdint>
+#include <map>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "services/record/record_format.h"
@@ -57,7 +57,7 @@ class IdSet {
 };
 
 struct SessionBook {
-  std::unordered_map<uint64_t, OpenSession> open;
+  std::map<uint64_t, OpenSession> open;
   IdSet closed;
 };
 

@@ -10,10 +10,10 @@ const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { headlessFrames, launch, openGame, poll, walkParts } = require('./support.js');
+const { headlessFrames, launch, openGame, poll, walkParts, walkMs } = require('./support.js');
 
 const root = path.resolve(__dirname, '../..');
-const site = process.env.MIND_NUDGE_WEB_DIR || path.join(root, 'build-web');
+const site = process.env.MIND_NUDGE_WEB_DIR || path.join(root, 'build-web/site');
 const serverProgram = process.env.MIND_NUDGE_SERVER || path.join(root, 'build/mind-nudge-server');
 
 let frames;
@@ -82,10 +82,10 @@ test('a game in the page served by the server is logged before its walk, and /re
       const row = rows.trim().split('\n')[1].split(',');
       assert.equal(row[0], '1');
       assert.equal(row[3], 'down');
-      await game.waitForFrame('replay', walkParts, 180000);
+      await game.waitForFrame('replay', walkParts, walkMs);
       // The trace may cross the text rows at column 59.
       assert.match(await game.text(14), new RegExp(`^You ${row[8] === 'win' ? 'Win' : 'Lose'}!( |$)`));
-      const kept = await game.page.evaluate(() => localStorage.getItem('mind-nudge.record'));
+      const kept = await game.page.evaluate(() => window.mindNudgeStorage.read('mind-nudge.record'));
       assert.ok(kept.includes(`,${row[4]},chacha20-24`), 'the page keeps the server\'s seed in its record');
       assert.match(await status(), /Shared experiment$/);
       // The player's own result in the shared experiment, in the record panel.

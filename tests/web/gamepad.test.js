@@ -9,7 +9,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const support = require('./support.js');
 
-const { poll, block, walkParts } = support;
+const { poll, block, walkParts, walkMs } = support;
 const hitAnyKey = 'Hit any key to return to system';
 
 const suite = support.suiteSetUp(test);
@@ -85,7 +85,7 @@ test('a whole game answered on a controller plugged in while the page plays', ()
     await game.waitForText(3, '>U' + block);
     await pad(game, 'stick', 0);
     await press(game, A);
-    await game.waitForFrame('replay', walkParts, 30000);
+    await game.waitForFrame('replay', walkParts, walkMs);
     assert.match(await game.text(14), /^You (Win|Lose)!( |$)/);
     // Enter alone at the replay question ends the program.
     await press(game, A);

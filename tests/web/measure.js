@@ -2,7 +2,8 @@
 // (with its service worker's files, record panel and all); page load to the
 // title on the canvas, on a first visit, with the CPU throttled 4x, and from
 // the service worker; the record panel's click to its summary; key to pixel;
-// the renderers' CPU, wake-ups and animation frames over 20 s at the prompt;
+// the picture and its text rows on a phone upright and sideways; the
+// renderers' CPU, wake-ups and animation frames over 20 s at the prompt;
 // and over paced walks at twice 640 x 480, beside their floor measured in the
 // same browser: a page that only puts a few rows on a canvas of that size at
 // every animation frame. Run by script/test after the tests.
@@ -13,7 +14,7 @@ const path = require('node:path');
 const zlib = require('node:zlib');
 const { serve, launch, sleep } = require('./support.js');
 
-const site = process.env.MIND_NUDGE_WEB_DIR || path.resolve(__dirname, '../../build-web');
+const site = process.env.MIND_NUDGE_WEB_DIR || path.resolve(__dirname, '../../build-web/site');
 const loads = 7;
 const keys = 20;
 
@@ -180,6 +181,28 @@ async function main() {
                 `${Math.max(...delays).toFixed(1)} ms (animation frame ${frameMs.toFixed(1)} ms; ` +
                 `${inFirstFrame} of ${keys} keys drawn within one frame)`);
     await page.keyboard.press('Escape');
+
+    // A phone's screen, upright and sideways (three device pixels to the
+    // CSS pixel, touch): the picture's size, its text rows (30 to its height,
+    // the title's 25) and where the on-screen keys are.
+    for (const [width, height] of [[390, 844], [844, 390]]) {
+      const phone = await context.newPage();
+      await phone.setViewport({ width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+      await phone.goto(server.url);
+      await phone.waitForFunction(() => window.mindNudge.stats.firstPictureAt > 0, { polling: 20 });
+      const shown = await phone.evaluate(() => {
+        const canvas = document.getElementById('screen').getBoundingClientRect();
+        const keys = document.getElementById('touch-keys').getBoundingClientRect();
+        const sizes = [...document.querySelectorAll('#hint, #touch-keys button')].map(
+          (element) => parseFloat(getComputedStyle(element).fontSize));
+        return { width: canvas.width, height: canvas.height, keys: canvas.bottom <= keys.top ? 'below' : 'beside',
+                 smallest: Math.min(...sizes) };
+      });
+      console.log(`phone ${width} x ${height}: picture ${shown.width.toFixed(1)} x ${shown.height.toFixed(1)} CSS px, ` +
+                  `text rows ${(shown.height / 30).toFixed(2)} px (the title's ${(shown.height / 25).toFixed(2)} px), ` +
+                  `keys ${shown.keys} it, the page's own text at least ${shown.smallest} px`);
+      await phone.close();
+    }
 
     // Idle at the prompt: the renderers' CPU, wake-ups and frames drawn over
     // 20 s, in a browser of its own that has done nothing else (the loads

@@ -13,10 +13,10 @@ const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { headlessFrames, serve, launch, openGame, poll } = require('./support.js');
+const { headlessFrames, serve, launch, openGame, poll, walkMs } = require('./support.js');
 
 const root = path.resolve(__dirname, '../..');
-const site = process.env.MIND_NUDGE_WEB_DIR || path.join(root, 'build-web');
+const site = process.env.MIND_NUDGE_WEB_DIR || path.join(root, 'build-web/site');
 const program = process.env.MIND_NUDGE_PROGRAM || path.join(root, 'build/mind-nudge');
 const replayPrompt = 'Would you like to (P)lay again, or (Q)uit? ';
 const header = 'version,local_time,kind,chosen,end,verdict,steps,walk_seconds,pace,source,session,' +
@@ -77,7 +77,7 @@ async function reachPrompt(game) {
 async function playGame(game, answer, next) {
   await game.type(answer);
   await game.press('Enter');
-  await game.waitForText(15, (text) => text.startsWith(replayPrompt), 60000);
+  await game.waitForText(15, (text) => text.startsWith(replayPrompt), walkMs);
   if (!next) return;
   await game.type(next);
   await game.press('Enter');
@@ -150,18 +150,17 @@ test('after a rebuild the new files are served, and only the new build is kept',
     fs.appendFileSync(path.join(folder, 'page.css'), '\n#rebuilt { color: red; }\n');
     restampWorker(folder);
     await page.reload();
-    // The new worker takes over and the page, no key pressed yet, starts again on its files.
-    // What the page has once the new worker has taken over and the page,
-    // no key pressed yet, has started again on the new files. (A probe that
-    // meets that restart reads nothing.)
+    // The new worker takes over and the page, no key pressed yet, starts
+    // again on its files. (A probe that meets that restart reads nothing;
+    // the probe asks the worker for no file, which would keep the old one
+    // busy as the new one takes over.)
     const now = () => page.evaluate(async () => ({
       caches: await caches.keys(),
-      css: (await (await fetch('page.css')).text()).includes('#rebuilt'),
       shown: [...document.styleSheets].some(
         (sheet) => [...sheet.cssRules].some((rule) => rule.selectorText === '#rebuilt')),
     })).catch(() => null);
-    const after = await poll('the rebuilt page', now, (found) => found && found.css && found.shown,
-                             20000);
+    const after = await poll('the rebuilt page', now, (found) => found && found.shown, 20000);
+    assert.ok(await page.evaluate(async () => (await (await fetch('page.css')).text()).includes('#rebuilt')));
     assert.equal(after.caches.length, 1);
     assert.notEqual(after.caches[0], before[0]);
     await page.close();
@@ -170,8 +169,61 @@ test('after a rebuild the new files are served, and only the new build is kept',
   }
 });
 
+// Whether `page` shows the rebuilt site's style (false while it loads).
+const showsRebuilt = (page) => page.evaluate(() => [...document.styleSheets].some(
+  (sheet) => [...sheet.cssRules].some((rule) => rule.selectorText === '#rebuilt'))).catch(() => false);
+
+test('a page in play keeps its own build when a new one takes over, and its Play again starts the new one',
+  { timeout: walkMs + 120000 }, async () => {
+    const folder = copySite();
+    const server = await serve(folder);
+    try {
+      const game = await openGame(browser, server.url, frames);
+      await poll('the service worker to keep the page',
+                 () => game.page.evaluate(() => Boolean(navigator.serviceWorker.controller)), (found) => found,
+                 20000);
+      await reachPrompt(game);
+      await game.type('u');
+      const before = await game.page.evaluate(() => caches.keys());
+
+      // A new build whose program this page's script cannot run (an empty
+      // module, exporting nothing), and a style to tell its page by.
+      fs.writeFileSync(path.join(folder, 'mind-nudge.wasm'), Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]));
+      fs.appendFileSync(path.join(folder, 'page.css'), '\n#rebuilt { color: red; }\n');
+      restampWorker(folder);
+      // A second tab finds the new build, whose worker takes over both; that
+      // tab, with no key pressed, starts again on the new build.
+      const other = await browser.newPage();
+      await other.goto(server.url);
+      await poll('the new build to take over', () => game.page.evaluate(() => caches.keys()),
+                 (names) => names.length === 1 && names[0] !== before[0], 20000);
+      await poll('the second tab on the new build', () => showsRebuilt(other), (found) => found, 20000);
+      await other.close();
+
+      // The page in play asks for none of the new files and plays on with its own.
+      const asked = [];
+      game.page.on('request', (request) => asked.push(new URL(request.url()).pathname));
+      await game.press('Enter');
+      await game.waitForText(15, (text) => text.startsWith(replayPrompt), walkMs);
+      await openPanel(game);
+      await waitForSummary(game, /Games: 1,/);
+      await game.type('q');
+      await game.press('Enter');
+      await game.waitForEnd();
+      assert.deepEqual(asked, []);
+      assert.deepEqual(game.errors, []);
+
+      // Its Play again loads the new build.
+      await game.page.click('#again');
+      await poll('the new build\'s page', () => showsRebuilt(game.page), (found) => found, 20000);
+      await game.page.close();
+    } finally {
+      server.close();
+    }
+  });
+
 test('the page in one file opens from the disk and plays, with nothing else loaded', async () => {
-  const file = path.join(site, 'mind-nudge.html');
+  const file = path.join(root, 'build-web/mind-nudge.html');
   const requests = [];
   const game = await openGame(browser, `file://${file}`, frames, async (page) => {
     page.on('request', (request) => requests.push(request.url()));
@@ -270,7 +322,7 @@ test('a session declared in the record panel: its games kept at their answers, d
     await game.page.click('#record-close');
     await playGame(game, 'u', 'p');
     await poll('the progress', progress, (text) => text === ' \u00b7 Session: 1 of 2 played', 20000);
-    const stored = await game.page.evaluate(() => localStorage.getItem('mind-nudge.record'));
+    const stored = await game.page.evaluate(() => window.mindNudgeStorage.read('mind-nudge.record'));
     const lines = stored.trimEnd().split('\n');
     assert.equal(lines[0], header);
     assert.match(lines[1], /^3,[-0-9 :]+,session,,,,,,9000,seed,[-0-9a-zA-Z]+,2,,,,,,,chacha20-24$/);
@@ -315,3 +367,61 @@ for (const [refusal, said] of [['QuotaExceededError', 'its storage is full'],
     }
   });
 }
+
+test('a record kept whole by an earlier page, its last line unended, is read and played on after', async () => {
+  const server = await serve();
+  try {
+    const setUp = await browser.newPage();
+    await setUp.goto(server.url);
+    const earlier = `${header}\n1,2024-03-05 10:11:12,up,200,win,4000,12.345,9000`;
+    await setUp.evaluate((text) => localStorage.setItem('mind-nudge.record', text), earlier);
+    await setUp.close();
+    const game = await openGame(browser, server.url, frames);
+    await reachPrompt(game);
+    await playGame(game, 'd');
+    await openPanel(game);
+    await waitForSummary(game, /Games: 2,/);
+    const text = await game.page.evaluate(() => window.mindNudgeStorage.read('mind-nudge.record'));
+    assert.match(text.slice(earlier.length), /^\n\d+,[^\n]*,game,down,/, text);
+    assert.equal(text.split(header).length, 2);  // one header
+    assert.doesNotMatch(await summary(game), /skipped/);
+    assert.deepEqual(game.errors, []);
+    await game.page.close();
+  } finally {
+    server.close();
+  }
+});
+
+test('two tabs appending to the record at once lose no line', { timeout: 120000 }, async () => {
+  const server = await serve();
+  try {
+    const tabs = [await browser.newPage(), await browser.newPage()];
+    await Promise.all(tabs.map((tab) => tab.goto(server.url)));
+    // Each tab appends 100 lines, one a millisecond, both at the same time.
+    await Promise.all(tabs.map((tab, i) => tab.evaluate((name) => new Promise((resolve) => {
+      let written = 0;
+      const timer = setInterval(() => {
+        window.mindNudgeStorage.append('mind-nudge.record', `${name} ${written}\n`);
+        written += 1;
+        if (written === 100) {
+          clearInterval(timer);
+          resolve();
+        }
+      }, 1);
+    }), `tab${i}`)));
+    // Read in a third tab, once the other tabs' writes have reached it.
+    const reader = await browser.newPage();
+    await reader.goto(server.url);
+    const read = () => reader.evaluate(() => window.mindNudgeStorage.read('mind-nudge.record') || '');
+    await poll('both tabs\' lines', read, (text) => text.split('\n').length > 200, 5000).catch(() => {});
+    const lines = (await read()).trimEnd().split('\n');
+    assert.equal(lines.length, 200);
+    for (const name of ['tab0', 'tab1']) {
+      const own = lines.filter((line) => line.startsWith(`${name} `));
+      assert.deepEqual(own, Array.from({ length: 100 }, (_, i) => `${name} ${i}`), `${name}'s lines in order`);
+    }
+    for (const page of [...tabs, reader]) await page.close();
+  } finally {
+    server.close();
+  }
+});

@@ -12,7 +12,7 @@ const path = require('node:path');
 const puppeteer = require('puppeteer-core');
 
 const root = path.resolve(__dirname, '../..');
-const site = process.env.MIND_NUDGE_WEB_DIR || path.join(root, 'build-web');
+const site = process.env.MIND_NUDGE_WEB_DIR || path.join(root, 'build-web/site');
 const frameDump = process.env.MIND_NUDGE_FRAME_DUMP || path.join(root, 'build/web_frame_dump');
 const chromium = process.env.MIND_NUDGE_CHROMIUM || '/usr/bin/chromium';
 const reader = fs.readFileSync(path.join(__dirname, 'reader.js'), 'utf8');
@@ -150,6 +150,11 @@ const block = String.fromCharCode(219);
 // rows of the last status and the verdict (13 and 14). The marks, the stats
 // label and the replay question are the same in every game.
 const walkParts = [[470, 470, 40, 440], [0, 639, 192, 223]];
+// How long a test waits for a walk to end. Its length is the game's chance:
+// at the game's pace 9 walks in 10 end within 17 s and 99 in 100 within
+// 45 s, but the longest of 1,000 simulated took 89 s (build/walk_durations),
+// and the page may fall behind its pace on a busy machine.
+const walkMs = 180000;
 
 // A test file's shared set-up with node:test's `test`: the headless frames,
 // the served page and the browser, made before its tests and closed after
@@ -169,5 +174,5 @@ function suiteSetUp(test) {
 }
 
 module.exports = {
-  headlessFrames, serve, launch, openGame, withGame, poll, sleep, block, walkParts, suiteSetUp,
+  headlessFrames, serve, launch, openGame, withGame, poll, sleep, block, walkParts, walkMs, suiteSetUp,
 };

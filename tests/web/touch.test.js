@@ -8,7 +8,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const support = require('./support.js');
 
-const { headlessFrames, serve, launch, poll, sleep, block, walkParts } = support;
+const { headlessFrames, serve, launch, poll, sleep, block, walkParts, walkMs } = support;
 const hitAnyKey = 'Hit any key to return to system';
 
 let frames;
@@ -66,13 +66,15 @@ function fillsStage(shown) {
          shown.height <= shown.stageHeight + 0.5 && Math.abs(shown.width * 3 - shown.height * 4) < 4;
 }
 
-test('on a phone, upright and sideways: the keys, the canvas filling its space, the whole hint, no scrolling', async () => {
+test('on a phone, upright and sideways: the picture at full width or full height, the keys below or beside it, ' +
+     'the whole hint naming the on-screen keys, no scrolling', async () => {
   for (const [width, height] of [[390, 844], [844, 390]]) {
     await withGame(phone(width, height), async (game) => {
       await game.waitForFrame('title');
       const shown = await canvasLayout(game);
       assert.ok(fillsStage(shown), JSON.stringify(shown));
-      if (width < height) assert.ok(Math.abs(shown.width - width) < 1, `portrait: ${shown.width} of ${width}`);
+      if (width < height) assert.ok(Math.abs(shown.width - width) < 1, `upright: ${shown.width} of ${width}`);
+      else assert.ok(Math.abs(shown.height - height) < 1, `sideways: ${shown.height} of ${height}`);
       const page = await game.page.evaluate(() => {
         const inView = (element) => {
           const box = element.getBoundingClientRect();
@@ -80,6 +82,8 @@ test('on a phone, upright and sideways: the keys, the canvas filling its space, 
         };
         const hint = document.getElementById('hint');
         const keys = document.getElementById('touch-keys');
+        const canvas = document.getElementById('screen').getBoundingClientRect();
+        const keysBox = keys.getBoundingClientRect();
         window.scrollBy(0, 300);
         const body = getComputedStyle(document.body);
         return {
@@ -87,21 +91,37 @@ test('on a phone, upright and sideways: the keys, the canvas filling its space, 
           keysInView: [...keys.querySelectorAll('button')].every(inView),
           hintInView: inView(hint) && [...hint.querySelectorAll('button, label')].every(inView),
           hintCut: hint.scrollWidth > hint.clientWidth || hint.scrollHeight > hint.clientHeight,
-          canvasAboveKeys: document.getElementById('screen').getBoundingClientRect().bottom <=
-                           keys.getBoundingClientRect().top + 0.5,
+          keysPlace: canvas.bottom <= keysBox.top + 0.5 ? 'below' : canvas.right <= keysBox.left + 0.5 ? 'beside' : 'over',
+          hintNamesTheKeys: hint.innerText.includes('Tap U or D, then Enter') && !/Ctrl\+Pause|Alt\+Enter/.test(hint.innerText),
+          smallestText: Math.min(...[hint, ...keys.querySelectorAll('button')].map(
+            (element) => parseFloat(getComputedStyle(element).fontSize))),
           scrolls: document.scrollingElement.scrollHeight > innerHeight ||
                    document.scrollingElement.scrollWidth > innerWidth || window.scrollY !== 0,
           touchAction: body.touchAction,
           userSelect: body.userSelect,
         };
       });
+      assert.ok(page.smallestText >= 10, `${width} x ${height}: text of ${page.smallestText} px`);
+      delete page.smallestText;
       assert.deepEqual(page, {
-        keys: 9, keysInView: true, hintInView: true, hintCut: false, canvasAboveKeys: true,
-        scrolls: false, touchAction: 'manipulation', userSelect: 'none',
+        keys: 9, keysInView: true, hintInView: true, hintCut: false, keysPlace: width < height ? 'below' : 'beside',
+        hintNamesTheKeys: true, scrolls: false, touchAction: 'manipulation', userSelect: 'none',
       }, `${width} x ${height}`);
+      // Sideways the game's text rows are 13 CSS px (30 to the picture's
+      // height); upright the full width gives them 390 / 640 of 16 px.
+      const rows = (await canvasLayout(game)).height / 30;
+      if (width > height) assert.ok(rows >= 10, `sideways rows of ${rows} px`);
     });
   }
 });
+
+test('a page with a keyboard and a mouse names the keyboard\'s keys in its hint', () =>
+  withGame(async () => {}, async (game) => {
+    const hint = await game.page.$eval('#hint', (element) => element.innerText);
+    assert.match(hint, /Ctrl\+Pause: break/);
+    assert.match(hint, /Alt\+Enter: full screen/);
+    assert.doesNotMatch(hint, /Tap U or D/);
+  }));
 
 test('a whole game played by tapping the on-screen keys, a second game and the end', () =>
   withGame(phone(390, 844), async (game) => {
@@ -111,7 +131,7 @@ test('a whole game played by tapping the on-screen keys, a second game and the e
     await tap(game, 'Backspace');
     await game.waitForText(3, '>' + block);
     await tapAnswer(game, 'D');
-    await game.waitForFrame('replay', walkParts, 30000);
+    await game.waitForFrame('replay', walkParts, walkMs);
     assert.match(await game.text(14), /^You (Win|Lose)!( |$)/);
     // The taps leave the focus where it was.
     assert.equal(await game.page.evaluate(() => document.activeElement.id), 'screen');
@@ -119,7 +139,7 @@ test('a whole game played by tapping the on-screen keys, a second game and the e
     await game.waitForFrame('title');
     await game.waitForFrame('instructions');
     await tapAnswer(game, 'U');
-    await game.waitForFrame('replay', walkParts, 30000);
+    await game.waitForFrame('replay', walkParts, walkMs);
     await tapAnswer(game, 'Q');
     assert.equal((await game.waitForEnd()).exitCode, 0);
   }));
@@ -189,7 +209,7 @@ test('an answer typed through the device keyboard\'s text input', () =>
     await game.waitForText(3, '>u' + block);
     assert.equal(await game.page.$eval('#typing', (field) => field.value), '');
     await game.page.keyboard.press('Enter');
-    await game.waitForFrame('replay', walkParts, 30000);
+    await game.waitForFrame('replay', walkParts, walkMs);
     await tap(game, 'Device keyboard');  // and away again
     assert.equal(await game.page.evaluate(() => document.activeElement.id), 'screen');
   }));
@@ -262,6 +282,50 @@ test('the whole-factors setting, asked for in the address, keeps whole factors',
     assert.ok(filled.width > 640 && filled.scaling === 'sharp bilinear', JSON.stringify(filled));
     assert.equal(await game.page.evaluate(() => document.activeElement.id), 'screen');
   }, '?whole-factors'));
+
+// The page's settings as it shows them.
+const settings = (game) => game.page.evaluate(() => ({
+  whole: document.getElementById('whole').checked,
+  keys: !document.getElementById('touch-keys').hidden,
+}));
+
+test('the whole-factors setting and the on-screen keys are kept for the next visits', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const desktop = async (page) => page.setViewport({ width: 1366, height: 768 });
+    await support.withGame(context, server.url, frames, async (game) => {
+      assert.deepEqual(await settings(game), { whole: false, keys: false });
+      await game.page.click('#whole');
+      await game.page.click('#touch-toggle');
+    }, desktop);
+    await support.withGame(context, server.url, frames, async (game) => {
+      assert.deepEqual(await settings(game), { whole: true, keys: true });
+      await game.waitForFrame('instructions');
+      const whole = await canvasLayout(game);
+      assert.deepEqual([whole.width, whole.height, whole.scaling], [640, 480, 'nearest']);
+      await game.page.click('#whole');
+      await game.page.click('#touch-toggle');
+    }, desktop);
+    await support.withGame(context, server.url, frames, async (game) => {
+      assert.deepEqual(await settings(game), { whole: false, keys: false });
+    }, desktop);
+  } finally {
+    await context.close();
+  }
+  // A phone shows the keys until they are hidden, then keeps them hidden.
+  const phoneContext = await browser.createBrowserContext();
+  try {
+    await support.withGame(phoneContext, server.url, frames, async (game) => {
+      assert.deepEqual(await settings(game), { whole: false, keys: true });
+      await game.page.tap('#touch-toggle');
+    }, phone(390, 844));
+    await support.withGame(phoneContext, server.url, frames, async (game) => {
+      assert.deepEqual(await settings(game), { whole: false, keys: false });
+    }, phone(390, 844));
+  } finally {
+    await phoneContext.close();
+  }
+});
 
 test('the favicon is the game\'s icon, 32 x 32', () =>
   withGame(async () => {}, async (game) => {

@@ -7,7 +7,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const support = require('./support.js');
 
-const { headlessFrames, serve, launch, sleep, poll, block, walkParts } = support;
+const { headlessFrames, serve, launch, sleep, poll, block, walkParts, walkMs } = support;
 
 const instructions =
   ' A line will be moving up and down. Your goal is to will the line to go to the   top or ' +
@@ -29,8 +29,10 @@ test.after(async () => {
   if (server) server.close();
 });
 
-// Runs `body` on a fresh page of the game; the page must raise no script error.
-const withGame = (body) => support.withGame(browser, server.url, frames, body);
+// Runs `body` on a fresh page of the game, in a browser context of its own
+// (no setting a test changes reaches another); the page must raise no
+// script error.
+const withGame = (body) => withOwnStorage((context) => support.withGame(context, server.url, frames, body));
 
 // From the title to the empty prompt, the title's pause cut short by Shift
 // (which types nothing).
@@ -44,7 +46,7 @@ async function reachPrompt(game) {
 async function playToReplay(game, answer) {
   await game.type(answer);
   await game.press('Enter');
-  await game.waitForFrame('replay', walkParts, 30000);
+  await game.waitForFrame('replay', walkParts, walkMs);
   // The trace may cross the text rows at column 59.
   assert.match(await game.text(13), /^Currently more: (UP|DOWN)( |$)/);
   assert.match(await game.text(14), /^You (Win|Lose)!( |$)/);
@@ -80,7 +82,7 @@ test('a typed answer edited with the editing keys', () =>
     await game.type('u');
     await game.waitForText(3, '>u' + block);
     await game.press('Enter');
-    await game.waitForFrame('replay', walkParts, 30000);
+    await game.waitForFrame('replay', walkParts, walkMs);
   }));
 
 test('a whole game to the replay question, a second game, the end and a fresh start', () =>
@@ -179,6 +181,113 @@ test('the line editor\'s bell plays through Web Audio', () =>
     await game.page.waitForFunction(() => window.mindNudge.stats.beeps === 1, { polling: 50 });
     await game.type('u');
     await game.waitForText(3, '>u' + block);  // the key after the bell is typed as ever
+  }));
+
+// What Chromium's accessibility tree gives a screen reader: the canvas's
+// node, and the live region with the text it holds.
+async function readerView(page) {
+  const cdp = await page.target().createCDPSession();
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const property = (node, name) => (node.properties || []).find((found) => found.name === name)?.value.value;
+  const text = (node) => (node.role?.value === 'StaticText' ? node.name.value
+    : (node.childIds || []).map((id) => byId.get(id)).filter(Boolean).map(text).join(''));
+  const canvas = nodes.find((node) => node.role?.value === 'application');
+  const live = nodes.find((node) => !node.ignored && property(node, 'live') === 'polite');
+  return {
+    canvas: canvas && { name: canvas.name.value, focused: property(canvas, 'focused') === true },
+    live: live && { atomic: property(live, 'atomic'), text: text(live) },
+  };
+}
+
+// Each text the live region is given, with when.
+const logSayings = (page) => page.evaluateOnNewDocument(() => {
+  window.sayings = [];
+  document.addEventListener('DOMContentLoaded', () => {
+    const region = document.getElementById('spoken');
+    new MutationObserver(() => window.sayings.push({ at: performance.now(), text: region.textContent }))
+      .observe(region, { childList: true, characterData: true, subtree: true });
+  });
+});
+
+test('a screen reader is told the screens, what is typed, the walk and a break, at a reader\'s pace', () =>
+  support.withGame(browser, server.url, frames, async (game) => {
+    const hears = (what, pattern) => poll(what, () => readerView(game.page),
+                                          (seen) => seen.live && pattern.test(seen.live.text), 60000);
+    const first = await hears('the title', /^Mind-Nudge: The game that tests your psi ability$/);
+    assert.deepEqual(first.canvas,
+                     { name: 'Mind-Nudge, the game: type here; what its screen shows is read out', focused: true });
+    assert.equal(first.live.atomic, true);
+    await hears('the instructions',
+                /^A line will be moving up and down\. Your goal is to will the line to go to the top or bottom line\. (.*)\(U\)p or \(D\)own\? >$/);
+    await game.type('u');
+    await hears('the answer typed', /^>u$/);
+    await game.press('Enter');
+    await hears('the verdict and the replay question', new RegExp(
+      '^The line is at the (top|bottom)\\. ((Mind-Nudge Stats: )?Currently more: (UP|DOWN) )?You (Win|Lose)! ' +
+      'Would you like to \\(P\\)lay again, or \\(Q\\)uit\\?$'));
+    await game.chord('Control', 'Pause');
+    await hears('the break', /\*Break\* Hit any key to return to system$/);
+
+    const sayings = await game.page.evaluate(() => window.sayings);
+    assert.ok(sayings.some((said) => /Mind-Nudge Stats: Currently more: (UP|DOWN)/.test(said.text)));
+    for (const said of sayings) {
+      const words = said.text.match(/^The line is ([^.]*)\./);
+      if (words) assert.match(words[1], /^(at the (top|bottom|middle)|1 pixel (above|below) the middle|([2-9]|\d\d+) pixels (above|below) the middle)$/);
+    }
+    // Each saying is given its time at 14 characters a second, and at least a second.
+    for (let i = 1; i < sayings.length; i++) {
+      const given = Math.max(1000, sayings[i - 1].text.length / 14 * 1000);
+      assert.ok(sayings[i].at - sayings[i - 1].at >= given - 50, JSON.stringify(sayings.slice(i - 1, i + 1)));
+    }
+  }, logSayings));
+
+// `body` with a browser context of its own: storage (the settings, the
+// record) that no other test shares.
+async function withOwnStorage(body) {
+  const context = await browser.createBrowserContext();
+  try {
+    await body(context);
+  } finally {
+    await context.close();
+  }
+}
+
+const notice = (game) => game.page.$eval('#notice', (element) => ({ hidden: element.hidden, text: element.textContent }));
+const muted = (game) => game.page.$eval('#mute', (button) => button.getAttribute('aria-pressed'));
+// Waits until `played` bells have been played.
+const bells = (game, played) => game.page.waitForFunction(
+  (p) => window.mindNudge.stats.beeps === p, { polling: 50 }, played);
+
+test('the mute button silences the bell, says so for a moment, types nothing, and is kept', () =>
+  withOwnStorage(async (context) => {
+    await support.withGame(context, server.url, frames, async (game) => {
+      await reachPrompt(game);
+      assert.equal(await muted(game), 'false');
+      await game.page.click('#mute');
+      assert.equal(await muted(game), 'true');
+      assert.deepEqual(await notice(game), { hidden: false, text: 'Sound off' });
+      assert.equal(await game.page.evaluate(() => document.activeElement.id), 'screen');
+      // The key after the bell's is drawn once the bell has had its turn.
+      await game.press('ArrowUp');
+      await game.type('u');
+      await game.waitForText(3, '>u' + block);  // the click typed nothing
+      assert.equal((await game.stats()).beeps, 0);
+      await poll('the notice to go', () => notice(game), (shown) => shown.hidden, 5000);
+    });
+    await support.withGame(context, server.url, frames, async (game) => {
+      await reachPrompt(game);
+      assert.equal(await muted(game), 'true');
+      await game.press('ArrowUp');
+      await game.type('d');
+      await game.waitForText(3, '>d' + block);
+      assert.equal((await game.stats()).beeps, 0);
+      await game.page.click('#mute');
+      assert.deepEqual(await notice(game), { hidden: false, text: 'Sound on' });
+      await game.press('ArrowUp');
+      await bells(game, 1);
+    });
   }));
 
 // The canvas's shown size, its own pixels and how the picture was scaled into them.

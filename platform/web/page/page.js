@@ -1,8 +1,12 @@
 // The page around the program: starts a fresh instance of the module, shows
 // its picture on the canvas at each animation frame it asks for, passes it
 // the canvas's key-downs and, through mindNudge.key, those of the on-screen
-// keys (touch_keys.js), plays its bell, and offers another start when it has
-// ended.
+// keys (touch_keys.js), tells the screen reader's region each picture
+// (spoken.js), plays its bell, and offers another start when it has ended.
+// Its mute is the program's (platform::set_bell_muted), as F2's in the
+// window. Its settings (whole factors, the mute) are kept
+// across visits (storage.js); ?whole-factors in the address asks for whole
+// factors for one visit.
 'use strict';
 
 (() => {
@@ -10,7 +14,11 @@
   const screen = document.getElementById('screen');
   const ended = document.getElementById('ended');
   const wholeFactors = document.getElementById('whole');
-  wholeFactors.checked = new URLSearchParams(location.search).has('whole-factors');
+  const muteButton = document.getElementById('mute');
+  const notice = document.getElementById('notice');
+  const storage = window.mindNudgeStorage;
+  wholeFactors.checked = new URLSearchParams(location.search).has('whole-factors') ||
+                         storage.setting('wholeFactors', false);
   const context = screen.getContext('2d', { alpha: false });
 
   // What the tests and the measurements read.
@@ -26,7 +34,8 @@
     exitCode: null,
     problem: null,    // why the program could not start
   };
-  window.mindNudge = { stats, start, key: deliverKey, keyDown, pad: padInput, declareSession, session, picture };
+  window.mindNudge = { stats, start, key: deliverKey, keyDown, pad: padInput, declareSession, session, picture,
+                       newInstance };
 
   let program = null;  // the running instance of the module
   let framePending = false;
@@ -57,6 +66,7 @@
     if (changedWidth === 0 || changedHeight === 0) return;
     const bytes = new Uint8ClampedArray(instance.HEAPU8.buffer, pixels, width * height * 4);
     context.putImageData(new ImageData(bytes, width, height), 0, 0, x, y, changedWidth, changedHeight);
+    window.mindNudgeSpoken.pictureChanged(instance);
     stats.framesDrawn += 1;
     if (stats.framesDrawn === stats.keyFramesDrawn + 1) stats.keyToPixelMs = performance.now() - stats.keyAt;
     if (!stats.firstPictureAt &&
@@ -131,6 +141,9 @@
   let bellEnd = 0;
   let quietTimer = 0;
 
+  let muted = storage.setting('muted', false);
+  let noticeTimer = 0;
+
   function bell() {
     try {
       audio = audio || new AudioContext();
@@ -156,7 +169,64 @@
     quietTimer = setTimeout(() => audio.suspend(), (bellEnd - now) * 1000 + 2000);
   }
 
+  // Said for a moment over the picture (and to a screen reader).
+  function showNotice(text) {
+    notice.textContent = text;
+    notice.hidden = false;
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(() => { notice.hidden = true; }, 1500);
+  }
+
+  function showMute() {
+    muteButton.setAttribute('aria-pressed', String(muted));
+  }
+
+  // The program rings no bell while muted.
+  function tellMute(instance) {
+    if (instance && instance._mn_set_bell_muted) instance._mn_set_bell_muted(muted ? 1 : 0);
+  }
+
+  function toggleMute() {
+    muted = !muted;
+    storage.keepSetting('muted', muted);
+    tellMute(program);
+    showMute();
+    showNotice(muted ? 'Sound off' : 'Sound on');
+    screen.focus();
+  }
+
   // --- The program ---
+
+  // The program's wasm, fetched and compiled once for every instance of this
+  // visit (each game's, the record panel's): a new build that takes over the
+  // site meanwhile never mixes its files with this page's. The page in one
+  // file has the wasm inside its script.
+  const wasmIsAFile = document.querySelector('script[src="page.js"]') !== null;
+  let compiled = null;
+
+  function compile() {
+    const fetched = () => fetch('mind-nudge.wasm').then((response) => {
+      if (!response.ok) throw new Error(`mind-nudge.wasm: ${response.status} ${response.statusText}`);
+      return response;
+    });
+    compiled = WebAssembly.compileStreaming(fetched())
+      .catch(() => fetched().then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+    compiled.catch(() => { compiled = null; });  // tried again at the next start
+    return compiled;
+  }
+
+  // A new instance of the program, with `settings` as its module object.
+  function newInstance(settings) {
+    if (typeof createMindNudge !== 'function') return Promise.reject(new Error('its script did not load'));
+    if (!wasmIsAFile) return createMindNudge(settings);
+    return (compiled || compile()).then((module) => {
+      settings.instantiateWasm = (imports, receive) => {
+        WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
+        return {};
+      };
+      return createMindNudge(settings);
+    });
+  }
 
   // Declares a session of `games` for the running game (session_panel.js):
   // false when it has ended, has not started yet or a session is under way.
@@ -189,7 +259,6 @@
       mnExperimentGame: (choseUp, place, length) =>
         (window.mindNudgeExperiment ? window.mindNudgeExperiment.game(choseUp, place, length)
                                     : Promise.resolve('local')),
-      mnStoreRecordLine: (firstLine, line) => window.mindNudgeRecord.storeLine(firstLine, line),
       onAbort(what) {
         if (program === instance) showProblem(`Mind-Nudge stopped: ${what}`);
       },
@@ -213,16 +282,13 @@
     program = instance;
     framePending = false;
     lastFrame = 0;
-    if (typeof createMindNudge !== 'function') {
-      showProblem('Mind-Nudge could not start: its script did not load.');
-      return;
-    }
-    createMindNudge(instance)
+    newInstance(instance)
       .then(() => {
         instance.mnReady = true;
+        tellMute(instance);
         window.dispatchEvent(new Event('mindnudgeready'));
       })
-      .catch((error) => showProblem(`Mind-Nudge could not start: ${error}`));
+      .catch((error) => showProblem(`Mind-Nudge could not start: ${error.message || error}.`));
     screen.focus();
   }
 
@@ -240,7 +306,15 @@
   document.getElementById('full').addEventListener('click', toggleFullScreen);
   // The stage changes size with the page, the hint's lines and the on-screen keys.
   new ResizeObserver(() => layout()).observe(stage);
-  wholeFactors.addEventListener('change', () => { layout(); screen.focus(); });
+  wholeFactors.addEventListener('change', () => {
+    storage.keepSetting('wholeFactors', wholeFactors.checked);
+    layout();
+    screen.focus();
+  });
+  muteButton.addEventListener('click', toggleMute);
+  showMute();
   document.addEventListener('fullscreenchange', layout);
   start();
+  // Settled once this visit holds its program (or could not load it).
+  window.mindNudge.programLoaded = (wasmIsAFile ? compiled : Promise.resolve()).catch(() => {});
 })();

@@ -1,24 +1,22 @@
-// The record in the page: each finished game's line, as the program formats
-// it, kept in the browser's storage (the same lines as a record file, header
-// first), and the record panel: the summary and the chart's figures that the
-// program computes from it (in an instance of its own that plays no game,
-// started when the panel first needs it), the chart drawn here from those
-// figures, the record downloaded as a file and loaded from one. Storage that
-// is full or refused is said once on the page; play goes on.
+// The record panel: the summary and the chart's figures that the program
+// computes from the record the page keeps (storage.js holds it, the same
+// lines as a record file, as the program wrote them), in an instance of its
+// own that plays no game, started when the panel first needs it; the chart
+// drawn here from those figures; the record downloaded as a file and loaded
+// from one.
 'use strict';
 
 (() => {
-  const storageKey = 'mind-nudge.record';
+  const storage = window.mindNudgeStorage;
+  // Where the program keeps its record in the page (its state directory's record.csv).
+  const recordName = 'mind-nudge.record';
   const fileName = 'mind-nudge-record.csv';
   // Larger than any record that play in a page makes; the storage holds about 5 MB.
   const largestLoad = 4 << 20;
-  const kept = 0;
-  const full = 1;
-  const refused = 2;
+  const kept = 0;  // what storage.js answers when it keeps a text
 
   let recordInstance = null;  // the program's instance for the record once asked for: a promise of it
   let shown = 0;  // the showings of the record asked for so far; only the latest shows
-  let warned = false;
 
   const panel = document.createElement('aside');
   panel.id = 'record';
@@ -30,60 +28,17 @@
 <p><button id="record-download" type="button">Download the record</button>
 <label class="button">Load a record<input id="record-load" type="file" accept=".csv,text/csv,text/plain"></label></p>
 <p id="record-note" role="status"></p>`;
-  const warning = document.createElement('p');
-  warning.id = 'record-warning';
-  warning.hidden = true;
-  warning.setAttribute('role', 'alert');
   const toggle = document.createElement('button');
   toggle.id = 'record-toggle';
   toggle.type = 'button';
   toggle.textContent = 'Record';
-  document.body.append(panel, warning);
+  document.body.append(panel);
   document.getElementById('hint').append(' \u00b7 ', toggle);
   const summary = panel.querySelector('#record-summary');
   const chart = panel.querySelector('#record-chart');
   const note = panel.querySelector('#record-note');
 
-  // --- The storage ---
-
-  function storedText() {
-    try {
-      return localStorage.getItem(storageKey) || '';
-    } catch (error) {
-      return '';
-    }
-  }
-
-  function warnOnce(why) {
-    if (warned) return;
-    warned = true;
-    warning.textContent = `This browser does not keep your record (${why}). Play goes on; ` +
-                          'the games of this visit are not kept.';
-    warning.hidden = false;
-  }
-
-  // Replaces the stored record with `text`; what the storage answered.
-  function store(text) {
-    try {
-      localStorage.setItem(storageKey, text);
-      return kept;
-    } catch (error) {
-      const isFull = error && (error.name === 'QuotaExceededError' || error.code === 22);
-      warnOnce(isFull ? 'its storage is full' : 'it refuses the page its storage');
-      return isFull ? full : refused;
-    }
-  }
-
-  // The program's record store: `line` after the stored lines, `firstLine`
-  // (the header) first in an empty store.
-  function storeLine(firstLine, line) {
-    let text = storedText();
-    if (text === '') text = firstLine;
-    else if (!text.endsWith('\n')) text += '\n';
-    const answer = store(text + line);
-    if (answer === kept && !panel.hidden) setTimeout(showRecord, 0);
-    return answer;
-  }
+  const storedText = () => storage.read(recordName) || '';
 
   // --- What the program tells of a record ---
 
@@ -91,9 +46,7 @@
   // runs no game. One that could not start is tried again at the next use.
   function recordProgram() {
     if (!recordInstance) {
-      recordInstance = typeof createMindNudge === 'function'
-        ? createMindNudge({ noInitialRun: true })
-        : Promise.reject(new Error('mind-nudge.js did not load'));
+      recordInstance = window.mindNudge.newInstance({ noInitialRun: true });
       recordInstance.catch(() => { recordInstance = null; });
     }
     return recordInstance;
@@ -243,7 +196,7 @@
     } else if (readRecord(instance, storedText()).games > 0 &&
                !window.confirm(`Replace the record kept here with ${file.name}?`)) {
       note.textContent = 'Nothing was loaded.';
-    } else if (store(text) === kept) {
+    } else if (storage.replace(recordName, text) === kept) {
       note.textContent = `The record of ${file.name} is kept here now (${read.games} games).`;
     } else {
       note.textContent = `${file.name} could not be kept here: the browser's storage would not take it.`;
@@ -265,7 +218,6 @@
     event.target.value = '';
     if (file) load(file).finally(() => document.getElementById('screen').focus());
   });
-  warning.addEventListener('click', () => { warning.hidden = true; });
-
-  window.mindNudgeRecord = { storeLine };
+  // A game finished here or in another tab: shown at once while the panel is open.
+  storage.onChange(recordName, () => { if (!panel.hidden) showRecord(); });
 })();

@@ -1,18 +1,18 @@
 #!/usr/bin/env python3
 """Puts the page in one HTML file that opens from the disk: the styles and the
 scripts inline, the program's script (with its wasm inside) in place of
-mind-nudge.js, the icons as data: addresses, and no manifest or service
+the served one, the icons as data: addresses, and no manifest or service
 worker, which a file cannot have.
 
-usage: single_file.py SITE PROGRAM_SCRIPT OUTPUT"""
+usage: single_file.py SITE PROGRAM_SCRIPT PAGE_SCRIPTS OUTPUT
+(PAGE_SCRIPTS: the page's own scripts, those of the site's page.js after the
+served program's script but the ones only a served page runs: its offline
+part and the shared experiment.)"""
 
 import base64
 import os
 import re
 import sys
-
-# The page's scripts that only a served page runs.
-served_only = {'offline.js', 'experiment.js'}
 
 
 def read(path, mode='r'):
@@ -26,10 +26,10 @@ def inline_script(text):
 
 
 def main(argv):
-    if len(argv) != 4:
+    if len(argv) != 5:
         sys.stderr.write(__doc__)
         return 2
-    site, program_script, output = argv[1:]
+    site, program_script, page_scripts, output = argv[1:]
     page = read(os.path.join(site, 'index.html'))
     page = re.sub(r'<link rel="manifest"[^>]*>\n?', '', page)
     page = re.sub(r'<link rel="stylesheet" href="([^"]+)">',
@@ -38,8 +38,10 @@ def main(argv):
 
     def take_script(match):
         name = match[1]
-        if name not in served_only:
-            scripts.append(read(program_script if name == 'mind-nudge.js' else os.path.join(site, name)))
+        if name == 'page.js':
+            scripts.extend([read(program_script), read(page_scripts)])
+        else:
+            scripts.append(read(os.path.join(site, name)))
         return ''
 
     # The deferred scripts run in their order once the document is read: inline, at its end.

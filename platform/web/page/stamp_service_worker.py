@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the page's service worker from its template: the page's files and a
 version that is a hash of their contents, so that any change to any file
-makes a new worker.
+makes a new worker. The site then holds those files and the worker alone:
+anything else in it (what an earlier build put there) is removed.
 
 usage: stamp_service_worker.py TEMPLATE SITE OUTPUT FILE...
 (FILE: a path inside SITE; the site's root, './', is index.html.)"""
@@ -35,6 +36,11 @@ def main(argv):
     with open(output + '.new', 'w', encoding='utf-8') as file:
         file.write(text)
     os.replace(output + '.new', output)
+    site_files = {'index.html' if name == './' else name for name in names} | {os.path.basename(output)}
+    for entry in os.listdir(site):
+        path = os.path.join(site, entry)
+        if entry not in site_files and os.path.isfile(path):
+            os.remove(path)
     return 0
 
 

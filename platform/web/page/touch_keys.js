@@ -1,7 +1,7 @@
-// The on-screen keys, shown on a touch screen and, by the hint's button, on
-// any: the letters of the game's answers, Enter, Backspace, the hold,
-// Ctrl+Break, and a key that brings up the device's own keyboard (a hidden
-// text field). Every key reaches the program as the keyboard's key-down of
+// The on-screen keys, shown on a touch screen and, by the hint's button
+// (which the next visits keep), on any: the letters of the game's answers,
+// Enter, Backspace, the hold, Ctrl+Break, and a key that brings up the
+// device's own keyboard (a hidden text field). Every key reaches the program as the keyboard's key-down of
 // the same key does, so the program's PC key table makes it the PC's key.
 'use strict';
 
@@ -126,6 +126,13 @@
     if (!shown && document.activeElement === field) screen.focus();
   }
 
-  toggle.addEventListener('click', () => show(panel.hidden));
-  show(window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0);
+  // Shown or hidden by the button, which is kept for the next visits.
+  toggle.addEventListener('click', () => {
+    show(panel.hidden);
+    window.mindNudgeStorage.keepSetting('onScreenKeys', !panel.hidden);
+  });
+  const touchScreen = window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
+  show(window.mindNudgeStorage.setting('onScreenKeys', touchScreen));
+  // The hint names the keys a touch screen has: the on-screen ones.
+  for (const part of document.querySelectorAll('[data-hint]')) part.hidden = (part.dataset.hint === 'touch') !== touchScreen;
 })();

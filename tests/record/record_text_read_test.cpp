@@ -1,6 +1,5 @@
-// The record kept in the machine's own store (the page's storage), read back
-// from its text as from a file, and the chart's figures that any drawing of
-// the chart takes.
+// A record read from its text (as the page hands it over) as from a file,
+// and the chart's figures that any drawing of the chart takes.
 
 #include <gtest/gtest.h>
 
@@ -9,64 +8,10 @@
 
 #include "services/record/chance.h"
 #include "services/record/chart_figures.h"
-#include "services/record/record.h"
 #include "services/record/record_reader.h"
-#include "tests/support/fresh_run.h"
 #include "tests/support/temporary_directory.h"
 
 namespace {
-
-using record::Direction;
-
-class RecordStore : public ::testing::Test {
- protected:
-  void SetUp() override { record::reset_session(); }
-  void TearDown() override { record::reset_session(); }
-
-  static void finish(Direction chosen, bool won) {
-    record::walk_started();
-    record::GameLine game;
-    game.chosen = chosen;
-    game.won = won;
-    game.end = (chosen == Direction::up) == won ? 200 : -200;
-    game.steps = 1234;
-    record::game_finished(game);
-  }
-
-  platform::headless::HeadlessBackend& backend_ = test_support::fresh_run();
-};
-
-TEST_F(RecordStore, GamesGoToTheStoreAsTheLinesOfAFileHeaderFirst) {
-  record::keep_in_platform_store();
-  finish(Direction::up, true);
-  finish(Direction::down, false);
-  EXPECT_EQ(backend_.title(), "Mind-Nudge - 1 of 2 won");
-  const std::string& text = backend_.record_store();
-  ASSERT_EQ(text.find(std::string(record::header_line) + "\n"), 0u) << text;
-
-  const record::RecordRead read = record::read_record_text(text);
-  EXPECT_EQ(read.damaged_lines, 0);
-  ASSERT_EQ(read.games.size(), 2u);
-  EXPECT_EQ(read.games[0].chosen, Direction::up);
-  EXPECT_TRUE(read.games[0].won);
-  EXPECT_EQ(read.games[1].end, 200);
-  EXPECT_FALSE(read.games[1].won);
-  EXPECT_EQ(read.games[1].steps, 1234);
-  // One header: the second game's line follows the first's.
-  EXPECT_EQ(text.find(record::header_line, 1), std::string::npos);
-}
-
-TEST_F(RecordStore, ARefusedStoreWarnsOnceAndTheTallyGoesOn) {
-  record::keep_in_platform_store();
-  backend_.refuse_record_store("the browser's storage is full");
-  testing::internal::CaptureStderr();
-  finish(Direction::up, true);
-  finish(Direction::up, false);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "mind-nudge: warning: the game could not be recorded in the machine's record store "
-            "(the browser's storage is full); play goes on, and this warning is not repeated\n");
-  EXPECT_EQ(backend_.title(), "Mind-Nudge - 1 of 2 won");
-}
 
 // The text of a record reads as the same record as a file of those bytes.
 TEST(RecordText, ReadsAsTheSameFile) {
