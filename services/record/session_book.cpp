@@ -3,7 +3,7 @@
 namespace record {
 namespace {
 
-constexpr size_t first_slots = 64;
+constexpr size_t first_slots = 16;
 
 uint64_t mixed(uint64_t value) {
   value ^= value >> 33;
@@ -33,26 +33,37 @@ OpenSession new_session(const GameKind& kind, int declared) {
 
 }  // namespace
 
-size_t IdSet::slot_of(uint64_t id) const {
-  size_t slot = static_cast<size_t>(mixed(id)) & (slots_.size() - 1);
-  while (slots_[slot] != 0 && slots_[slot] != id) slot = (slot + 1) & (slots_.size() - 1);
+namespace {
+
+// The slot that holds `id` in `slots`, or the empty one where it would go.
+size_t slot_of(const std::vector<uint64_t>& slots, uint64_t hash, uint64_t id) {
+  size_t slot = static_cast<size_t>(hash) & (slots.size() - 1);
+  while (slots[slot] != 0 && slots[slot] != id) slot = (slot + 1) & (slots.size() - 1);
   return slot;
 }
 
+}  // namespace
+
 bool IdSet::contains(uint64_t id) const {
-  return !slots_.empty() && slots_[slot_of(id)] == id;
+  if (tables_.empty()) return false;
+  const uint64_t hash = mixed(id);
+  const Table& table = tables_[hash >> 56];
+  return !table.slots.empty() && table.slots[slot_of(table.slots, hash, id)] == id;
 }
 
 void IdSet::insert(uint64_t id) {
-  if (slots_.empty()) slots_.assign(first_slots, 0);
-  if (2 * (count_ + 1) > slots_.size()) {
-    std::vector<uint64_t> old = std::move(slots_);
-    slots_.assign(old.size() * 2, 0);
+  if (tables_.empty()) tables_.resize(table_count);
+  const uint64_t hash = mixed(id);
+  Table& table = tables_[hash >> 56];
+  if (table.slots.empty()) table.slots.assign(first_slots, 0);
+  if (2 * (table.count + 1) > table.slots.size()) {
+    std::vector<uint64_t> old = std::move(table.slots);
+    table.slots.assign(old.size() * 2, 0);
     for (const uint64_t kept : old)
-      if (kept != 0) slots_[slot_of(kept)] = kept;
+      if (kept != 0) table.slots[slot_of(table.slots, mixed(kept), kept)] = kept;
   }
-  uint64_t& slot = slots_[slot_of(id)];
-  if (slot == 0) ++count_;
+  uint64_t& slot = table.slots[slot_of(table.slots, hash, id)];
+  if (slot == 0) ++table.count;
   slot = id;
 }
 

@@ -43,17 +43,22 @@ struct OpenSession {
   std::vector<uint64_t> places;  // a bit for each place played
 };
 
-// An open-addressing set of 64-bit ids: the sessions whose places are all
-// played, 8 bytes each at most twice over.
+// A set of 64-bit ids (never 0): the sessions whose places are all played,
+// 8 bytes each at most twice over. It is kept as 256 open-addressing tables,
+// chosen by the id's hash, so that a table that grows holds its old slots
+// beside its new ones for a 256th of the set only, never the whole set twice.
 class IdSet {
  public:
   bool contains(uint64_t id) const;
   void insert(uint64_t id);
 
  private:
-  size_t slot_of(uint64_t id) const;
-  std::vector<uint64_t> slots_;  // 0 for an empty slot
-  size_t count_ = 0;
+  struct Table {
+    std::vector<uint64_t> slots;  // 0 for an empty slot
+    size_t count = 0;
+  };
+  static constexpr size_t table_count = 256;
+  std::vector<Table> tables_;
 };
 
 struct SessionBook {
