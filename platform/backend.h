@@ -51,6 +51,7 @@ class Backend {
   // is held up outside its waits (another program's lock on a file): a
   // backend that shows the picture only when asked may ask here.
   virtual void picture_changed() {}
+  virtual bool watches_pictures() const { return false; }  // true: keeps picture_changed
   virtual void program_held_up() {}
   // A backend whose display tells its refresh rate keeps this.
   virtual uint64_t refresh_nanoseconds() { return usual_refresh_nanoseconds; }

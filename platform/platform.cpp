@@ -35,6 +35,8 @@ void wake() {
 
 }  // namespace
 
+bool backend_watches_pictures = false;
+
 Framebuffer the_framebuffer;
 std::atomic<uint32_t> wakes{0};
 
@@ -46,8 +48,7 @@ bool start_display() {
 bool can_show(int width, int height) {
   return current_backend->can_show(width, height);
 }
-void picture_changed() {
-  the_framebuffer.mark_changed();
+void tell_backend_picture_changed() {
   current_backend->picture_changed();
 }
 KeyQueue& key_queue() {
@@ -152,6 +153,7 @@ void Backend::exit_program(int code) {
 
 void set_backend(Backend* backend) {
   current_backend = backend;
+  backend_watches_pictures = backend != nullptr && backend->watches_pictures();
 }
 
 KeyRoute deliver_key_down(const KeyDown& key) {

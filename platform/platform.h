@@ -32,8 +32,14 @@ inline Framebuffer& framebuffer() {
   return the_framebuffer;
 }
 // After each drawing operation: marks the picture changed, for the backend
-// to show.
-void picture_changed();
+// to show. Inline, as a replay draws hundreds of millions of times: only a
+// backend that watches the picture's changes is told of each.
+extern bool backend_watches_pictures;
+void tell_backend_picture_changed();
+inline void picture_changed() {
+  the_framebuffer.mark_changed();
+  if (backend_watches_pictures) tell_backend_picture_changed();
+}
 
 KeyQueue& key_queue();  // the type-ahead queue of PC-style keys
 // Notification hooks, called on the backend's event or tick thread; each may

@@ -44,6 +44,7 @@ class ThreadedBackend : public Backend {
   uint64_t refresh_nanoseconds() final { return refresh_; }
   bool random_bytes(uint8_t* into, size_t count) final;
   void picture_changed() final;
+  bool watches_pictures() const final { return true; }
   void program_held_up() final { ask_for_picture(); }
 
   // At the end, once the program thread is gone: the tick thread ends.
