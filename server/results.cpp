@@ -53,12 +53,15 @@ ResultsFigures read_results_figures(Store& store) {
   figures.players = store.players();
   figures.sessions = store.session_totals();
   const int64_t games = figures.head.counts.games;
-  figures.path.push_back({0, 0});
+  const auto add_point = [&figures](WinsAt point) {
+    figures.path.push_back({point, record::chance_band(point.games)});
+  };
+  add_point({0, 0});
   if (games > 0) {
     const int64_t every = std::max<int64_t>(1, (games + chart_columns - 1) / chart_columns);
     for (const WinsAt& point : store.wins_every(every, games))
-      if (point.games < games) figures.path.push_back(point);
-    figures.path.push_back({games, figures.head.counts.wins});
+      if (point.games < games) add_point(point);
+    add_point({games, figures.head.counts.wins});
   }
   return figures;
 }
@@ -142,10 +145,8 @@ std::string results_json(const ResultsFigures& figures, const std::optional<Game
                 {"unplayed_games", figures.sessions.unplayed}}}};
   add_figures(result, counts);
   json path = json::array();
-  for (const WinsAt& point : figures.path) {
-    const record::ChanceBand band = record::chance_band(point.games);
+  for (const auto& [point, band] : figures.path)
     path.push_back({point.games, point.wins, band.low, band.high});
-  }
   result["path"] = {{"columns", {"games", "wins", "band_low", "band_high"}}, {"points", path}};
   if (player) {
     nlohmann::json& own = result["player"];
@@ -163,8 +164,7 @@ std::string results_svg(const ResultsFigures& figures) {
   constexpr double width = 640, height = 320, left = 56, right = 12, top = 12, bottom = 40;
   const int64_t games = std::max<int64_t>(1, figures.head.counts.games);
   double most = 4;
-  for (const WinsAt& point : figures.path) {
-    const record::ChanceBand band = record::chance_band(point.games);
+  for (const auto& [point, band] : figures.path) {
     const double half = static_cast<double>(point.games) / 2;
     most = std::max({most, std::abs(static_cast<double>(point.wins) - half),
                      std::abs(static_cast<double>(band.high) - half),
@@ -179,8 +179,7 @@ std::string results_svg(const ResultsFigures& figures) {
     return number_text(top + (height - top - bottom) * (0.5 - deviation / (2 * most)));
   };
   std::string band_high, band_low, path;
-  for (const WinsAt& point : figures.path) {
-    const record::ChanceBand band = record::chance_band(point.games);
+  for (const auto& [point, band] : figures.path) {
     const double half = static_cast<double>(point.games) / 2;
     band_high += x(point.games) + "," + y(static_cast<double>(band.high) - half) + " ";
     band_low.insert(0, x(point.games) + "," + y(static_cast<double>(band.low) - half) + " ");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "server/store.h"
+#include "services/record/chance.h"
 
 namespace server {
 
@@ -21,7 +22,13 @@ struct ResultsFigures {
   LogHead head;
   int64_t players = 0;
   SessionTotals sessions;
-  std::vector<WinsAt> path;  // the running wins, from 0 games to all, at most ~500 points
+  // The running wins, from 0 games to all, at most ~500 points, each with the
+  // band of wins that chance keeps at its number of games.
+  struct PathPoint {
+    WinsAt at;
+    record::ChanceBand band;
+  };
+  std::vector<PathPoint> path;
 };
 
 // Reads the figures; throws StoreUnavailable.
