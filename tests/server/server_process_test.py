@@ -43,12 +43,6 @@ NO_LIMITS = ["--games-per-second=0", "--address-games-per-second=0",
              "--address-requests-per-second=0", "--address-connections=100000"]
 
 
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
 class Server:
     """One mind-nudge-server process; its address once it listens."""
 

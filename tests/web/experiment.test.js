@@ -10,23 +10,13 @@ const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { headlessFrames, launch, openGame, poll, walkParts, walkMs } = require('./support.js');
+const { openGame, poll, walkParts, walkMs, suiteSetUp } = require('./support.js');
 
 const root = path.resolve(__dirname, '../..');
 const site = process.env.MIND_NUDGE_WEB_DIR || path.join(root, 'build-web/site');
 const serverProgram = process.env.MIND_NUDGE_SERVER || path.join(root, 'build/mind-nudge-server');
 
-let frames;
-let browser;
-
-test.before(async () => {
-  frames = headlessFrames();
-  browser = await launch();
-});
-
-test.after(async () => {
-  if (browser) await browser.close();
-});
+const suite = suiteSetUp(test, { serve: false });
 
 // The site's own files (what its service worker keeps) in a folder of their own.
 function siteCopy(folder) {
@@ -65,7 +55,7 @@ test('a game in the page served by the server is logged before its walk, and /re
     const server = await startServer(folder);
     // The test's reader goes into the page as a script of its own, which the
     // server's Content-Security-Policy would refuse: the browser lets it.
-    const game = await openGame(browser, server.url, frames, (page) => page.setBypassCSP(true));
+    const game = await openGame(suite.browser, server.url, suite.frames, (page) => page.setBypassCSP(true));
     try {
       const status = () => game.page.$eval('#experiment-status', (element) => element.textContent);
       await poll('"Shared experiment" beside the hint', status, (text) => text.includes('Shared experiment'),

@@ -13,7 +13,7 @@ const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { headlessFrames, serve, launch, openGame, poll, walkMs } = require('./support.js');
+const { serve, openGame, poll, walkMs, suiteSetUp } = require('./support.js');
 
 const root = path.resolve(__dirname, '../..');
 const site = process.env.MIND_NUDGE_WEB_DIR || path.join(root, 'build-web/site');
@@ -22,17 +22,7 @@ const replayPrompt = 'Would you like to (P)lay again, or (Q)uit? ';
 const header = 'version,local_time,kind,chosen,end,verdict,steps,walk_seconds,pace,source,session,' +
                'session_length,session_game,start_tick,start_phase,seed_low,rereads,seed,generator';
 
-let frames;
-let browser;
-
-test.before(async () => {
-  frames = headlessFrames();
-  browser = await launch();
-});
-
-test.after(async () => {
-  if (browser) await browser.close();
-});
+const suite = suiteSetUp(test, { serve: false });
 
 function temporaryFolder() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'mind-nudge-web-'));
@@ -106,7 +96,7 @@ test('after one visit the page is installable, starts and plays with no network,
     const folder = copySite();
     const server = await serve(folder);
     try {
-      const first = await openGame(browser, server.url, frames);
+      const first = await openGame(suite.browser, server.url, suite.frames);
       await poll('the service worker to keep the page',
                  () => first.page.evaluate(() => Boolean(navigator.serviceWorker.controller)),
                  (controlled) => controlled, 20000);
@@ -119,7 +109,7 @@ test('after one visit the page is installable, starts and plays with no network,
       // The record panel was never opened online: what it needs is kept all the same.
       server.close();  // no network from here on
       let failed;
-      const game = await openGame(browser, server.url, frames, async (page) => {
+      const game = await openGame(suite.browser, server.url, suite.frames, async (page) => {
         failed = failedRequests(page);
       });
       await reachPrompt(game);
@@ -139,7 +129,7 @@ test('after a rebuild the new files are served, and only the new build is kept',
   const folder = copySite();
   const server = await serve(folder);
   try {
-    const page = await browser.newPage();
+    const page = await suite.browser.newPage();
     await page.goto(server.url);
     await poll('the service worker to keep the page',
                () => page.evaluate(() => Boolean(navigator.serviceWorker.controller)), (found) => found,
@@ -178,7 +168,7 @@ test('a page in play keeps its own build when a new one takes over, and its Play
     const folder = copySite();
     const server = await serve(folder);
     try {
-      const game = await openGame(browser, server.url, frames);
+      const game = await openGame(suite.browser, server.url, suite.frames);
       await poll('the service worker to keep the page',
                  () => game.page.evaluate(() => Boolean(navigator.serviceWorker.controller)), (found) => found,
                  20000);
@@ -193,7 +183,7 @@ test('a page in play keeps its own build when a new one takes over, and its Play
       restampWorker(folder);
       // A second tab finds the new build, whose worker takes over both; that
       // tab, with no key pressed, starts again on the new build.
-      const other = await browser.newPage();
+      const other = await suite.browser.newPage();
       await other.goto(server.url);
       await poll('the new build to take over', () => game.page.evaluate(() => caches.keys()),
                  (names) => names.length === 1 && names[0] !== before[0], 20000);
@@ -225,7 +215,7 @@ test('a page in play keeps its own build when a new one takes over, and its Play
 test('the page in one file opens from the disk and plays, with nothing else loaded', async () => {
   const file = path.join(root, 'build-web/mind-nudge.html');
   const requests = [];
-  const game = await openGame(browser, `file://${file}`, frames, async (page) => {
+  const game = await openGame(suite.browser, `file://${file}`, suite.frames, async (page) => {
     page.on('request', (request) => requests.push(request.url()));
   });
   try {
@@ -246,7 +236,7 @@ test('two games are kept through a reload, summed up, downloaded for the desktop
     const server = await serve();
       const downloads = temporaryFolder();
     try {
-      const game = await openGame(browser, server.url, frames);
+      const game = await openGame(suite.browser, server.url, suite.frames);
       await reachPrompt(game);
       await playGame(game, 'u', 'p');
       await playGame(game, 'd', 'q');
@@ -255,7 +245,7 @@ test('two games are kept through a reload, summed up, downloaded for the desktop
       const wins = Number(title.match(/ (\d) of/)[1]);
       await game.page.close();
 
-      const again = await openGame(browser, server.url, frames);
+      const again = await openGame(suite.browser, server.url, suite.frames);
       await openPanel(again);
       const kept = await waitForSummary(again, /Games: 2,/);
       assert.match(kept, /^The record kept in this browser:\n/);
@@ -307,7 +297,7 @@ test('a session declared in the record panel: its games kept at their answers, d
      'its progress beside the hint', async () => {
   const server = await serve();
   try {
-    const game = await openGame(browser, server.url, frames);
+    const game = await openGame(suite.browser, server.url, suite.frames);
     await reachPrompt(game);
     await openPanel(game);
     await game.page.$eval('#session-games', (input) => { input.value = '2'; });
@@ -343,7 +333,7 @@ for (const [refusal, said] of [['QuotaExceededError', 'its storage is full'],
     const server = await serve();
       try {
       const warnings = [];
-      const game = await openGame(browser, server.url, frames, async (page) => {
+      const game = await openGame(suite.browser, server.url, suite.frames, async (page) => {
         page.on('console', (message) => {
           if (message.text().includes('could not be recorded')) warnings.push(message.text());
         });
@@ -371,12 +361,12 @@ for (const [refusal, said] of [['QuotaExceededError', 'its storage is full'],
 test('a record kept whole by an earlier page, its last line unended, is read and played on after', async () => {
   const server = await serve();
   try {
-    const setUp = await browser.newPage();
+    const setUp = await suite.browser.newPage();
     await setUp.goto(server.url);
     const earlier = `${header}\n1,2024-03-05 10:11:12,up,200,win,4000,12.345,9000`;
     await setUp.evaluate((text) => localStorage.setItem('mind-nudge.record', text), earlier);
     await setUp.close();
-    const game = await openGame(browser, server.url, frames);
+    const game = await openGame(suite.browser, server.url, suite.frames);
     await reachPrompt(game);
     await playGame(game, 'd');
     await openPanel(game);
@@ -395,7 +385,7 @@ test('a record kept whole by an earlier page, its last line unended, is read and
 test('two tabs appending to the record at once lose no line', { timeout: 120000 }, async () => {
   const server = await serve();
   try {
-    const tabs = [await browser.newPage(), await browser.newPage()];
+    const tabs = [await suite.browser.newPage(), await suite.browser.newPage()];
     await Promise.all(tabs.map((tab) => tab.goto(server.url)));
     // Each tab appends 100 lines, one a millisecond, both at the same time.
     await Promise.all(tabs.map((tab, i) => tab.evaluate((name) => new Promise((resolve) => {
@@ -410,7 +400,7 @@ test('two tabs appending to the record at once lose no line', { timeout: 120000 
       }, 1);
     }), `tab${i}`)));
     // Read in a third tab, once the other tabs' writes have reached it.
-    const reader = await browser.newPage();
+    const reader = await suite.browser.newPage();
     await reader.goto(server.url);
     const read = () => reader.evaluate(() => window.mindNudgeStorage.read('mind-nudge.record') || '');
     await poll('both tabs\' lines', read, (text) => text.split('\n').length > 200, 5000).catch(() => {});

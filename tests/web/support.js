@@ -157,13 +157,14 @@ const walkParts = [[470, 470, 40, 440], [0, 639, 192, 223]];
 const walkMs = 180000;
 
 // A test file's shared set-up with node:test's `test`: the headless frames,
-// the served page and the browser, made before its tests and closed after
-// them; the suite's fields are there once its tests run.
-function suiteSetUp(test) {
+// the served page (unless `serve` is false, for files that serve pages of
+// their own) and the browser, made before its tests and closed after them;
+// the suite's fields are there once its tests run.
+function suiteSetUp(test, { serve: serveSite = true } = {}) {
   const suite = {};
   test.before(async () => {
     suite.frames = headlessFrames();
-    suite.server = await serve();
+    if (serveSite) suite.server = await serve();
     suite.browser = await launch();
   });
   test.after(async () => {

@@ -8,23 +8,10 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const support = require('./support.js');
 
-const { headlessFrames, serve, launch, poll, sleep, block, walkParts, walkMs } = support;
+const { poll, sleep, block, walkParts, walkMs, suiteSetUp } = support;
 const hitAnyKey = 'Hit any key to return to system';
 
-let frames;
-let server;
-let browser;
-
-test.before(async () => {
-  frames = headlessFrames();
-  server = await serve();
-  browser = await launch();
-});
-
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+const suite = suiteSetUp(test);
 
 // A phone's screen: touch, three device pixels to the CSS pixel.
 const phone = (width, height) => (page) =>
@@ -33,7 +20,7 @@ const phone = (width, height) => (page) =>
 // Runs `body` on a fresh page of the game at `path`, set up by `prepare`; the
 // page must raise no script error.
 const withGame = (prepare, body, path = '') =>
-  support.withGame(browser, server.url + path, frames, body, prepare);
+  support.withGame(suite.browser, suite.server.url + path, suite.frames, body, prepare);
 
 const tap = (game, name) => game.page.tap(`#touch-keys button[aria-label="${name}"]`);
 
@@ -290,15 +277,15 @@ const settings = (game) => game.page.evaluate(() => ({
 }));
 
 test('the whole-factors setting and the on-screen keys are kept for the next visits', async () => {
-  const context = await browser.createBrowserContext();
+  const context = await suite.browser.createBrowserContext();
   try {
     const desktop = async (page) => page.setViewport({ width: 1366, height: 768 });
-    await support.withGame(context, server.url, frames, async (game) => {
+    await support.withGame(context, suite.server.url, suite.frames, async (game) => {
       assert.deepEqual(await settings(game), { whole: false, keys: false });
       await game.page.click('#whole');
       await game.page.click('#touch-toggle');
     }, desktop);
-    await support.withGame(context, server.url, frames, async (game) => {
+    await support.withGame(context, suite.server.url, suite.frames, async (game) => {
       assert.deepEqual(await settings(game), { whole: true, keys: true });
       await game.waitForFrame('instructions');
       const whole = await canvasLayout(game);
@@ -306,20 +293,20 @@ test('the whole-factors setting and the on-screen keys are kept for the next vis
       await game.page.click('#whole');
       await game.page.click('#touch-toggle');
     }, desktop);
-    await support.withGame(context, server.url, frames, async (game) => {
+    await support.withGame(context, suite.server.url, suite.frames, async (game) => {
       assert.deepEqual(await settings(game), { whole: false, keys: false });
     }, desktop);
   } finally {
     await context.close();
   }
   // A phone shows the keys until they are hidden, then keeps them hidden.
-  const phoneContext = await browser.createBrowserContext();
+  const phoneContext = await suite.browser.createBrowserContext();
   try {
-    await support.withGame(phoneContext, server.url, frames, async (game) => {
+    await support.withGame(phoneContext, suite.server.url, suite.frames, async (game) => {
       assert.deepEqual(await settings(game), { whole: false, keys: true });
       await game.page.tap('#touch-toggle');
     }, phone(390, 844));
-    await support.withGame(phoneContext, server.url, frames, async (game) => {
+    await support.withGame(phoneContext, suite.server.url, suite.frames, async (game) => {
       assert.deepEqual(await settings(game), { whole: false, keys: false });
     }, phone(390, 844));
   } finally {

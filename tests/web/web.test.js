@@ -7,32 +7,19 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const support = require('./support.js');
 
-const { headlessFrames, serve, launch, sleep, poll, block, walkParts, walkMs } = support;
+const { headlessFrames, sleep, poll, block, walkParts, walkMs, suiteSetUp } = support;
 
 const instructions =
   ' A line will be moving up and down. Your goal is to will the line to go to the   top or ' +
   'bottom line. Would you like to will the moving line (U)p or (D)own?';
 const replayPrompt = 'Would you like to (P)lay again, or (Q)uit? ';
 
-let frames;
-let server;
-let browser;
-
-test.before(async () => {
-  frames = headlessFrames();
-  server = await serve();
-  browser = await launch();
-});
-
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+const suite = suiteSetUp(test);
 
 // Runs `body` on a fresh page of the game, in a browser context of its own
 // (no setting a test changes reaches another); the page must raise no
 // script error.
-const withGame = (body) => withOwnStorage((context) => support.withGame(context, server.url, frames, body));
+const withGame = (body) => withOwnStorage((context) => support.withGame(context, suite.server.url, suite.frames, body));
 
 // From the title to the empty prompt, the title's pause cut short by Shift
 // (which types nothing).
@@ -143,7 +130,7 @@ test('Ctrl+Num Lock holds the prompt until a letter, which the hold takes', () =
     await game.waitForText(3, '>y' + block);
   }));
 
-test('a waiting program asks for no frames, and a key\'s echo is in the first frame after it', () =>
+test('a waiting program asks for no suite.frames, and a key\'s echo is in the first frame after it', () =>
   withGame(async (game) => {
     await reachPrompt(game);
     const before = await game.stats();
@@ -212,7 +199,7 @@ const logSayings = (page) => page.evaluateOnNewDocument(() => {
 });
 
 test('a screen reader is told the screens, what is typed, the walk and a break, at a reader\'s pace', () =>
-  support.withGame(browser, server.url, frames, async (game) => {
+  support.withGame(suite.browser, suite.server.url, suite.frames, async (game) => {
     const hears = (what, pattern) => poll(what, () => readerView(game.page),
                                           (seen) => seen.live && pattern.test(seen.live.text), 60000);
     const first = await hears('the title', /^Mind-Nudge: The game that tests your psi ability$/);
@@ -246,7 +233,7 @@ test('a screen reader is told the screens, what is typed, the walk and a break, 
 // `body` with a browser context of its own: storage (the settings, the
 // record) that no other test shares.
 async function withOwnStorage(body) {
-  const context = await browser.createBrowserContext();
+  const context = await suite.browser.createBrowserContext();
   try {
     await body(context);
   } finally {
@@ -262,7 +249,7 @@ const bells = (game, played) => game.page.waitForFunction(
 
 test('the mute button silences the bell, says so for a moment, types nothing, and is kept', () =>
   withOwnStorage(async (context) => {
-    await support.withGame(context, server.url, frames, async (game) => {
+    await support.withGame(context, suite.server.url, suite.frames, async (game) => {
       await reachPrompt(game);
       assert.equal(await muted(game), 'false');
       await game.page.click('#mute');
@@ -276,7 +263,7 @@ test('the mute button silences the bell, says so for a moment, types nothing, an
       assert.equal((await game.stats()).beeps, 0);
       await poll('the notice to go', () => notice(game), (shown) => shown.hidden, 5000);
     });
-    await support.withGame(context, server.url, frames, async (game) => {
+    await support.withGame(context, suite.server.url, suite.frames, async (game) => {
       await reachPrompt(game);
       assert.equal(await muted(game), 'true');
       await game.press('ArrowUp');
@@ -373,7 +360,7 @@ test('Alt+Enter toggles full screen and never reaches the game', () =>
   }));
 
 test('a page whose program cannot load says so', async () => {
-  const page = await browser.newPage();
+  const page = await suite.browser.newPage();
   try {
     await page.setBypassServiceWorker(true);  // its kept files would load the program
     await page.setRequestInterception(true);
@@ -381,7 +368,7 @@ test('a page whose program cannot load says so', async () => {
       if (request.url().endsWith('.wasm')) request.abort();
       else request.continue();
     });
-    await page.goto(server.url);
+    await page.goto(suite.server.url);
     await page.waitForFunction(() => window.mindNudge.stats.problem !== null, { polling: 50 });
     assert.match(await page.$eval('#ended p', (element) => element.textContent),
                  /^Mind-Nudge could not start: /);

@@ -35,17 +35,23 @@ std::vector<std::string> fields_of(const std::string& line) {
   return fields;
 }
 
-// A port of 127.0.0.1 that nothing listens on.
-int unused_port() {
-  const int socket_fd = socket(AF_INET, SOCK_STREAM, 0);
+// Binds `socket_fd` to a port of 127.0.0.1 the system chooses, and gives it.
+int bind_to_loopback(int socket_fd) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   bind(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
   socklen_t length = sizeof address;
   getsockname(socket_fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(socket_fd);
   return ntohs(address.sin_port);
+}
+
+// A port of 127.0.0.1 that nothing listens on.
+int unused_port() {
+  const int socket_fd = socket(AF_INET, SOCK_STREAM, 0);
+  const int port = bind_to_loopback(socket_fd);
+  close(socket_fd);
+  return port;
 }
 
 // The game's own record's lines after the header and the session's declaration.
@@ -140,13 +146,7 @@ class CannedServer {
  public:
   explicit CannedServer(std::string answer) : answer_(std::move(answer)) {
     listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    port_ = bind_to_loopback(listener_);
     listen(listener_, 4);
     thread_ = std::thread([this] { serve(); });
   }
